@@ -9,7 +9,8 @@ enum class AllocSite {
     Collection,  // growing a collection: CMapStringToOb::SetAt, CObArray::SetAtGrow / SetSize / Add
 };
 
-// The nth allocation at that site from now on (1 = the next one) fails once.
+// The nth allocation at that site from now on (1 = the next one; below 1 counts as 1) fails
+// once. Arming a site again replaces its earlier countdown.
 void FailAllocation(AllocSite site, int nth = 1);
 // Disarms every fault.
 void ResetAllocationFaults();

@@ -3,6 +3,7 @@
 // inside the object and need no heap allocation.
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,7 @@
 class CString {
 public:
     CString() = default;
-    CString(const char* psz);  // null gives the empty text; the text ends at the first zero byte
+    CString(const char* psz);               // null gives the empty text; the text ends at the first zero byte
     CString(const char* pch, int nLength);  // at most nLength bytes, ending at a zero byte
     CString(char ch, int nRepeat = 1);      // a zero ch gives the empty text
     explicit CString(std::string_view text);  // ends at the first zero byte of text
@@ -50,9 +51,11 @@ public:
 
     // Replaces every non-overlapping occurrence, left to right; the inserted text is not
     // scanned again. Returns the number of replacements. An empty or null old text: nothing.
+    // A null new text counts as empty.
     int Replace(const char* pszOld, const char* pszNew);
-    int Replace(char chOld, char chNew);
+    int Replace(char chOld, char chNew);  // a zero byte on either side: nothing, as for SetAt
 
+    // The arguments are clamped to the text: a negative count gives the empty text.
     CString Left(int nCount) const;
     CString Mid(int nFirst) const;
     CString Mid(int nFirst, int nCount) const;

@@ -45,6 +45,12 @@ using HWND = HWND__*;
 struct __POSITION;
 using POSITION = __POSITION*;
 
-inline constexpr WORD LOWORD(DWORD v) { return static_cast<WORD>(v & 0xFFFFu); }
-inline constexpr WORD HIWORD(DWORD v) { return static_cast<WORD>((v >> 16) & 0xFFFFu); }
-inline constexpr BYTE LOBYTE(DWORD v) { return static_cast<BYTE>(v & 0xFFu); }
+inline constexpr WORD LOWORD(DWORD v) {
+    return static_cast<WORD>(v & 0xFFFFu);
+}
+inline constexpr WORD HIWORD(DWORD v) {
+    return static_cast<WORD>((v >> 16) & 0xFFFFu);
+}
+inline constexpr BYTE LOBYTE(DWORD v) {
+    return static_cast<BYTE>(v & 0xFFu);
+}

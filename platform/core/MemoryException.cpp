@@ -1,0 +1,5 @@
+#include "platform/core/MemoryException.h"
+
+void AfxThrowMemoryException() {
+    throw CMemoryException();
+}

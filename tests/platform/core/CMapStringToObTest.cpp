@@ -1,0 +1,146 @@
+// CMapStringToOb: exact byte keys including the empty one, iteration that visits every entry
+// once, and a failed insertion that leaves the map as it was.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/core/AllocationFaults.h"
+#include "platform/core/CMapStringToOb.h"
+#include "platform/core/MemoryException.h"
+
+namespace {
+
+class CMapStringToObTest : public ::testing::Test {
+protected:
+    void SetUp() override { zplat::ResetAllocationFaults(); }
+    void TearDown() override { zplat::ResetAllocationFaults(); }
+
+    // Walks the map by position; every key with the values found under it.
+    static std::multimap<std::string, CObject*> Entries(const CMapStringToOb& map) {
+        std::multimap<std::string, CObject*> entries;
+        for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+            CString key;
+            CObject* value = nullptr;
+            map.GetNextAssoc(pos, key, value);
+            entries.emplace(std::string(key.View()), value);
+        }
+        return entries;
+    }
+
+    static CObject* Found(const CMapStringToOb& map, const char* key) {
+        CObject* value = nullptr;
+        return map.Lookup(key, value) ? value : nullptr;
+    }
+
+    CObject m_a, m_b, m_c;
+};
+
+TEST_F(CMapStringToObTest, EmptyAndNullKeysAreTheSameValidKey) {
+    CMapStringToOb map;
+    map.SetAt("", &m_a);
+    EXPECT_EQ(Found(map, ""), &m_a);
+    map.SetAt(nullptr, &m_b);
+    EXPECT_EQ(map.GetCount(), 1);
+    EXPECT_EQ(Found(map, nullptr), &m_b);
+    EXPECT_TRUE(map.RemoveKey(nullptr));
+    EXPECT_TRUE(map.IsEmpty());
+}
+
+TEST_F(CMapStringToObTest, KeysCompareExactly) {
+    CMapStringToOb map;
+    map.SetAt("Key", &m_a);
+    map.SetAt("key", &m_b);
+    map.SetAt("\xE9", &m_c);
+    EXPECT_EQ(map.GetCount(), 3);
+    struct Case {
+        const char* key;
+        CObject* expected;
+    };
+    const Case cases[] = {
+        {"Key", &m_a},   {"key", &m_b},  {"KEY", nullptr},  {"Key ", nullptr},
+        {"Ke", nullptr}, {"\xE9", &m_c}, {"\xC9", nullptr}, {"", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Found(map, c.key), c.expected) << c.key;
+}
+
+TEST_F(CMapStringToObTest, LookupOverloadsAndMisses) {
+    CMapStringToOb map;
+    map.SetAt("ab", &m_a);
+    map.SetAt("null value", nullptr);
+    CObject* value = &m_c;
+    EXPECT_FALSE(map.Lookup("abc", value));
+    EXPECT_EQ(value, &m_c);  // a miss leaves the value alone
+    EXPECT_TRUE(map.Lookup(CString("ab"), value));
+    EXPECT_EQ(value, &m_a);
+    EXPECT_TRUE(map.Lookup(std::string_view("abc").substr(0, 2), value));
+    EXPECT_EQ(value, &m_a);
+    EXPECT_FALSE(map.Lookup(std::string_view("ab\0", 3), value));
+    EXPECT_TRUE(map.Lookup("null value", value));
+    EXPECT_EQ(value, nullptr);
+}
+
+TEST_F(CMapStringToObTest, SetAtReplacesAndRemoveKeyReports) {
+    CMapStringToOb map;
+    map.SetAt("k", &m_a);
+    map.SetAt("k", &m_b);
+    EXPECT_EQ(map.GetCount(), 1);
+    EXPECT_EQ(Found(map, "k"), &m_b);
+    EXPECT_FALSE(map.RemoveKey("other"));
+    EXPECT_TRUE(map.RemoveKey("k"));
+    EXPECT_FALSE(map.RemoveKey("k"));
+    EXPECT_TRUE(map.IsEmpty());
+}
+
+TEST_F(CMapStringToObTest, IterationVisitsEveryEntryOnce) {
+    CMapStringToOb map;
+    EXPECT_EQ(map.GetStartPosition(), nullptr);
+    std::multimap<std::string, CObject*> expected;
+    CObject* const values[] = {&m_a, &m_b, &m_c, nullptr};
+    for (int i = 0; i < 100; ++i) {
+        const std::string key =
+            i == 0 ? std::string() : "key " + std::to_string(i) + " of a long enough name";
+        map.SetAt(key.c_str(), values[i % 4]);
+        expected.emplace(key, values[i % 4]);
+    }
+    EXPECT_EQ(Entries(map), expected);
+}
+
+TEST_F(CMapStringToObTest, PositionIsNullAfterTheLastEntry) {
+    CMapStringToOb map;
+    map.SetAt("only", &m_a);
+    POSITION pos = map.GetStartPosition();
+    ASSERT_NE(pos, nullptr);
+    CString key;
+    CObject* value = nullptr;
+    map.GetNextAssoc(pos, key, value);
+    EXPECT_EQ(pos, nullptr);
+    EXPECT_STREQ(key, "only");
+    EXPECT_EQ(value, &m_a);
+    map.GetNextAssoc(pos, key, value);  // past the end: nothing happens
+    EXPECT_STREQ(key, "only");
+}
+
+TEST_F(CMapStringToObTest, FailedInsertionLeavesTheMapUnchanged) {
+    CMapStringToOb map;
+    map.SetAt("kept", &m_a);
+    zplat::FailAllocation(zplat::AllocSite::Collection);
+    EXPECT_THROW(map.SetAt("new", &m_b), CMemoryException);
+    EXPECT_EQ(map.GetCount(), 1);
+    EXPECT_EQ(Found(map, "new"), nullptr);
+    EXPECT_EQ(Found(map, "kept"), &m_a);
+    map.SetAt("new", &m_b);  // the fault fired once
+    EXPECT_EQ(Found(map, "new"), &m_b);
+}
+
+TEST_F(CMapStringToObTest, ReplacingAValueNeverFails) {
+    CMapStringToOb map;
+    map.SetAt("k", &m_a);
+    zplat::FailAllocation(zplat::AllocSite::Collection);
+    map.SetAt("k", &m_b);
+    EXPECT_EQ(Found(map, "k"), &m_b);
+    EXPECT_THROW(map.SetAt("other", &m_c), CMemoryException);  // still armed for a new key
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// CString::Format: each conversion pulls its own argument type, so mixed argument lists stay
+// aligned; null texts, "%n" and malformed conversions are handled without touching memory.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/CString.h"
+
+namespace {
+
+CString Formatted(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+CString Formatted(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    CString text;
+    text.FormatV(fmt, args);
+    va_end(args);
+    return text;
+}
+
+// For formats the compiler rightly refuses to check: malformed ones, "%n" and a null format.
+CString Unchecked(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    CString text;
+    text.FormatV(fmt, args);
+    va_end(args);
+    return text;
+}
+
+struct Case {
+    const char* what;
+    CString actual;
+    const char* expected;
+};
+
+void ExpectAll(const Case* begin, const Case* end) {
+    for (const Case* c = begin; c != end; ++c) EXPECT_STREQ(c->actual, c->expected) << c->what;
+}
+
+TEST(CStringFormat, Integers) {
+    const Case cases[] = {
+        {"widths", Formatted("%d|%5d|%-5d|%05d", 42, 42, 42, 42), "42|   42|42   |00042"},
+        {"signs", Formatted("%+d|% d|%+d", 5, 5, -5), "+5| 5|-5"},
+        {"precision", Formatted("%.3d|%8.3d", 7, -7), "007|    -007"},
+        {"star width", Formatted("%*d|%-*d|", 4, 7, 4, 7), "   7|7   |"},
+        {"negative star width", Formatted("%*d|", -4, 7), "7   |"},
+        {"star precision", Formatted("%.*d", 3, 5), "005"},
+        {"int limits", Formatted("%d %d", INT_MIN, INT_MAX), "-2147483648 2147483647"},
+        {"long long", Formatted("%lld %llu", LLONG_MIN, ULLONG_MAX),
+         "-9223372036854775808 18446744073709551615"},
+        {"long", Formatted("%ld %lu", -5L, 5UL), "-5 5"},
+        // The promoted int is cut to the length the conversion names.
+        {"char length", Unchecked("%hhd %hhu", 300, 263), "44 7"},
+        {"short length", Unchecked("%hd %hu", 70000, 65537), "4464 1"},
+        {"size and friends", Formatted("%zu %jd %td", std::size_t{9}, std::intmax_t{-8}, std::ptrdiff_t{-7}),
+         "9 -8 -7"},
+        {"bases", Formatted("%u %x %X %o", 4294967295U, 255U, 255U, 8U), "4294967295 ff FF 10"},
+        {"alternate", Formatted("%#x %#o %#X", 255U, 8U, 0U), "0xff 010 0"},
+    };
+    ExpectAll(cases, cases + std::size(cases));
+}
+
+TEST(CStringFormat, FieldWiderThanAnyInternalBuffer) {
+    const CString wide = Formatted("%300d|%-300.250f|", 1, 2.0);
+    ASSERT_EQ(wide.GetLength(), 602);
+    EXPECT_EQ(wide.Left(300), CString(' ', 299) + '1');
+    EXPECT_EQ(wide.Mid(301, 6), CString("2.0000"));
+    EXPECT_EQ(wide.Right(1), CString("|"));
+}
+
+TEST(CStringFormat, FloatingPoint) {
+    const Case cases[] = {
+        {"fixed", Formatted("%f|%.2f|%8.3f|%-8.1f|", 3.14159, 3.14159, 3.14159, 2.0),
+         "3.141590|3.14|   3.142|2.0     |"},
+        {"star precision", Formatted("%.*f", 2, 1.005e3), "1005.00"},
+        {"negative star precision is none", Formatted("%.*f", -1, 1.5), "1.500000"},
+        {"exponent", Formatted("%e %E", 12345.678, 0.00012), "1.234568e+04 1.200000E-04"},
+        {"general", Formatted("%g %G %g", 0.0001, 1e20, 100.0), "0.0001 1E+20 100"},
+        {"hex float", Formatted("%a %A", 1.0, 0.5), "0x1p+0 0X1P-1"},
+        {"long double", Formatted("%Lf %.1Le", 1.5L, 25.0L), "1.500000 2.5e+01"},
+        {"l is double", Formatted("%lf", 0.25), "0.250000"},
+        {"infinities", Formatted("%f %F %f", INFINITY, INFINITY, -INFINITY), "inf INF -inf"},
+        {"signs and zeros", Formatted("%+.1f|% .1f|%08.2f", 1.0, 1.0, -1.5), "+1.0| 1.0|-0001.50"},
+    };
+    ExpectAll(cases, cases + std::size(cases));
+}
+
+TEST(CStringFormat, MixedArgumentsStayAligned) {
+    int object = 0;
+    const Case cases[] = {
+        {"int long long double text char", Formatted("%d %lld %.2f %s %c", 1, 2LL, 3.0, "four", '5'),
+         "1 2 3.00 four 5"},
+        {"double between integers", Formatted("%hhd %f %lld %d", static_cast<signed char>(1), 2.5, 3LL, 4),
+         "1 2.500000 3 4"},
+        {"pointer after double", Formatted("%.1f %p %d", 0.5, static_cast<void*>(nullptr), 9), "0.5 (nil) 9"},
+        {"long double then int", Formatted("%.1Lf %d", 1.5L, 7), "1.5 7"},
+        {"star then value", Formatted("%*.*f|%s", 7, 2, 1.0, "x"), "   1.00|x"},
+    };
+    ExpectAll(cases, cases + std::size(cases));
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%p", static_cast<void*>(&object));
+    EXPECT_STREQ(Formatted("%p", static_cast<void*>(&object)), expected);
+}
+
+TEST(CStringFormat, Texts) {
+    const char* const null = nullptr;
+    const char unterminated[2] = {'a', 'b'};
+    std::string longText(1000, 'z');
+    const Case cases[] = {
+        {"null", Unchecked("%s", null), "(null)"},
+        {"null with width", Unchecked("[%8s]", null), "[  (null)]"},
+        {"null left aligned", Unchecked("[%-8s]", null), "[(null)  ]"},
+        {"null with precision", Unchecked("[%.3s]", null), "[(nu]"},
+        {"text", Formatted("[%s|%5s|%-5s|%.2s]", "abc", "abc", "abc", "abc"), "[abc|  abc|abc  |ab]"},
+        {"precision past the end", Formatted("[%.9s]", "abc"), "[abc]"},
+        {"precision on unterminated bytes", Formatted("[%.2s]", unterminated), "[ab]"},
+        {"star precision", Formatted("[%.*s]", 1, "abc"), "[a]"},
+        {"char", Formatted("[%c|%3c|%-3c]", 'x', 'y', 'z'), "[x|  y|z  ]"},
+        {"zero char ends the text", Formatted("a%cb", 0), "a"},
+        {"percent", Formatted("100%% %d%%", 5), "100% 5%"},
+        {"wide char", Formatted("[%lc|%3lc]", static_cast<wint_t>(L'A'), static_cast<wint_t>(L'B')),
+         "[A|  B]"},
+        {"invalid wide char gives nothing", Formatted("[%lc]", static_cast<wint_t>(0x110000)), "[]"},
+        {"wide text", Formatted("[%ls|%.2ls]", L"wide", L"wide"), "[wide|wi]"},
+        {"null wide text", Unchecked("[%ls]", static_cast<const wchar_t*>(nullptr)), "[(null)]"},
+    };
+    ExpectAll(cases, cases + std::size(cases));
+    EXPECT_EQ(Formatted("%s", longText.c_str()).GetLength(), 1000);
+}
+
+TEST(CStringFormat, CountConversionWritesNothing) {
+    int count = -1;
+    long long longCount = -1;
+    EXPECT_STREQ(Unchecked("ab%ncd", &count), "abcd");
+    EXPECT_EQ(count, -1);
+    EXPECT_STREQ(Unchecked("%lln%d|%n%s", &longCount, 5, &count, "x"), "5|x");
+    EXPECT_EQ(longCount, -1);
+    EXPECT_EQ(count, -1);
+}
+
+TEST(CStringFormat, MalformedConversionsStandAsWritten) {
+    const Case cases[] = {
+        {"null format", Unchecked(nullptr), ""},
+        {"unknown conversion", Unchecked("%y %d", 5), "%y 5"},
+        {"percent at the end", Unchecked("abc%"), "abc%"},
+        {"width at the end", Unchecked("abc%5"), "abc%5"},
+        {"length on text", Unchecked("%hs %d", 5), "%hs 5"},
+        {"length on pointer", Unchecked("%lp %d", 5), "%lp 5"},
+        {"long double on integer", Unchecked("%Ld %d", 5), "%Ld 5"},
+        {"positional", Unchecked("%1$d %d", 5), "%1$d 5"},
+        {"huge width", Unchecked("%99999999999d %d", 5), "%99999999999d 5"},
+        {"alternate on decimal ignored", Unchecked("%#d", 5), "5"},
+        {"zero pad on text ignored", Unchecked("%05s", "ab"), "   ab"},
+    };
+    ExpectAll(cases, cases + std::size(cases));
+}
+
+CString FormatTwice(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    CString first;
+    first.FormatV(fmt, args);
+    CString second;
+    second.FormatV(fmt, args);
+    va_end(args);
+    return first + "/" + second;
+}
+
+TEST(CStringFormat, FormatVLeavesTheCallersListAsItWas) {
+    EXPECT_STREQ(FormatTwice("%d-%s", 1, "a"), "1-a/1-a");
+}
+
+TEST(CStringFormat, FormatReplacesTheText) {
+    CString text("previous long content that must disappear");
+    text.Format("%s", text.Mid(9, 4).GetString());
+    EXPECT_STREQ(text, "long");
+    text.Format("%s+%s", text.GetString(), text.GetString());
+    EXPECT_STREQ(text, "long+long");
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// CRITICAL_SECTION: re-entry by its owner, exclusion of other threads until the last leave,
+// and the faults of the caller that stop the process.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/core/CriticalSection.h"
+
+namespace {
+
+class CriticalSectionTest : public ::testing::Test {
+protected:
+    void SetUp() override { InitializeCriticalSection(&m_cs); }
+    void TearDown() override { DeleteCriticalSection(&m_cs); }
+
+    CRITICAL_SECTION m_cs;
+};
+
+TEST_F(CriticalSectionTest, OwnerReentersAndCountsDepth) {
+    EXPECT_FALSE(zplat::CriticalSectionHeld(&m_cs));
+    for (int depth = 1; depth <= 3; ++depth) {
+        EnterCriticalSection(&m_cs);
+        EXPECT_EQ(zplat::CriticalSectionDepth(&m_cs), depth);
+    }
+    for (int depth = 2; depth >= 0; --depth) {
+        EXPECT_TRUE(zplat::CriticalSectionHeld(&m_cs));
+        LeaveCriticalSection(&m_cs);
+        EXPECT_EQ(zplat::CriticalSectionDepth(&m_cs), depth);
+    }
+    EXPECT_FALSE(zplat::CriticalSectionHeld(&m_cs));
+}
+
+TEST_F(CriticalSectionTest, OtherThreadSeesHeldButNoDepth) {
+    EnterCriticalSection(&m_cs);
+    EnterCriticalSection(&m_cs);
+    int otherDepth = -1;
+    bool otherSawHeld = false;
+    std::thread other([&] {
+        otherDepth = zplat::CriticalSectionDepth(&m_cs);
+        otherSawHeld = zplat::CriticalSectionHeld(&m_cs);
+    });
+    other.join();
+    LeaveCriticalSection(&m_cs);
+    LeaveCriticalSection(&m_cs);
+    EXPECT_EQ(otherDepth, 0);
+    EXPECT_TRUE(otherSawHeld);
+}
+
+TEST_F(CriticalSectionTest, OtherThreadWaitsForTheLastLeave) {
+    EnterCriticalSection(&m_cs);
+    EnterCriticalSection(&m_cs);
+    std::atomic<bool> released{false};
+    std::atomic<bool> entered{false};
+    bool sawReleased = false;
+    int depthInside = 0;
+    std::latch started(1);
+    std::thread other([&] {
+        started.count_down();
+        EnterCriticalSection(&m_cs);
+        sawReleased = released.load();
+        depthInside = zplat::CriticalSectionDepth(&m_cs);
+        entered = true;
+        LeaveCriticalSection(&m_cs);
+    });
+    started.wait();
+    EXPECT_FALSE(entered.load());
+    LeaveCriticalSection(&m_cs);  // still held once
+    EXPECT_FALSE(entered.load());
+    released = true;
+    LeaveCriticalSection(&m_cs);
+    other.join();
+    EXPECT_TRUE(sawReleased);
+    EXPECT_EQ(depthInside, 1);
+    EXPECT_FALSE(zplat::CriticalSectionHeld(&m_cs));
+}
+
+TEST_F(CriticalSectionTest, ScopeLeavesOnEveryExit) {
+    {
+        zplat::CriticalSectionScope outer(&m_cs);
+        zplat::CriticalSectionScope inner(&m_cs);
+        EXPECT_EQ(zplat::CriticalSectionDepth(&m_cs), 2);
+        inner.Leave();
+        EXPECT_EQ(zplat::CriticalSectionDepth(&m_cs), 1);
+    }
+    EXPECT_FALSE(zplat::CriticalSectionHeld(&m_cs));
+
+    EXPECT_THROW(
+        {
+            zplat::CriticalSectionScope scope(&m_cs);
+            throw std::runtime_error("leaving by exception");
+        },
+        std::runtime_error);
+    EXPECT_FALSE(zplat::CriticalSectionHeld(&m_cs));
+}
+
+TEST(CriticalSectionDeathTest, CallerFaultsAbort) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            CRITICAL_SECTION cs;
+            InitializeCriticalSection(&cs);
+            LeaveCriticalSection(&cs);
+        },
+        "does not own");
+    EXPECT_DEATH(
+        {
+            CRITICAL_SECTION cs;
+            InitializeCriticalSection(&cs);
+            EnterCriticalSection(&cs);
+            LeaveCriticalSection(&cs);
+            LeaveCriticalSection(&cs);
+        },
+        "does not own");
+    EXPECT_DEATH(
+        {
+            CRITICAL_SECTION cs;
+            InitializeCriticalSection(&cs);
+            EnterCriticalSection(&cs);
+            DeleteCriticalSection(&cs);
+        },
+        "held");
+    EXPECT_DEATH(
+        {
+            CRITICAL_SECTION cs;
+            EnterCriticalSection(&cs);
+        },
+        "not initialised");
+}
+
+TEST(CriticalSectionDeathTest, LeaveByAnotherThreadThanTheOwnerAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            CRITICAL_SECTION cs;
+            InitializeCriticalSection(&cs);
+            EnterCriticalSection(&cs);
+            std::thread other([&] { LeaveCriticalSection(&cs); });
+            other.join();
+        },
+        "does not own");
+}
+
+}  // namespace
