@@ -1,0 +1,195 @@
+#include "outside/CZARN_Data.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "outside/ZARN_LinkedControl.h"
+#include "platform/core/MemoryException.h"
+
+namespace {
+
+bool IsAll(const CString& strControl) {
+    return strControl.CompareNoCase("All") == 0;
+}
+
+// A contiguous copy that stays valid while controls run, even if a control writes to the
+// variable meanwhile. Most variables hold a few values: those need no heap.
+template <class T>
+class SmallBuffer {
+public:
+    explicit SmallBuffer(int nCount) : m_nCount(nCount) {
+        if (nCount > kInline) {
+            m_pHeap.reset(new (std::nothrow) T[static_cast<std::size_t>(nCount)]);
+            if (!m_pHeap) AfxThrowMemoryException();
+        }
+    }
+    T* Data() { return m_pHeap ? m_pHeap.get() : m_aInline; }
+    int Count() const { return m_nCount; }
+
+private:
+    static constexpr int kInline = 16;
+    T m_aInline[kInline] = {};
+    std::unique_ptr<T[]> m_pHeap;
+    int m_nCount;
+};
+
+}  // namespace
+
+CZARN_Data::CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, CString strName, SHORT sIndex)
+    : m_dwValueSize(1),
+      m_dwAddress(0),
+      m_sLocation(0),
+      m_sValueCount(1),
+      m_pCommunicationLayer(pCommunicationLayer),
+      m_wGroupOffset(0),
+      m_sIndex(sIndex),
+      m_lFirstValue(0),
+      m_strName(std::move(strName)),
+      m_plValues(nullptr),
+      m_nCapacity(1) {}
+
+CZARN_Data::~CZARN_Data() {
+    delete[] m_plValues;
+}
+
+CString CZARN_Data::GetVarName() const {
+    return m_strName;
+}
+
+SHORT CZARN_Data::GetIndex() const {
+    return m_sIndex;
+}
+
+int CZARN_Data::HeldCount() const {
+    return static_cast<int>(std::min<DWORD>(m_dwValueSize, static_cast<DWORD>(kMaxValues)));
+}
+
+void CZARN_Data::Reserve(int nCount) {
+    if (nCount <= m_nCapacity) return;
+    // Doubling keeps filling an array position by position linear; the bound caps the last step.
+    const int nNewCapacity = std::min(std::max(nCount, 2 * m_nCapacity), kMaxValues);
+    LONG* plNew = new (std::nothrow) LONG[static_cast<std::size_t>(nNewCapacity)];
+    if (plNew == nullptr) AfxThrowMemoryException();
+    const LONG* plOld = m_plValues != nullptr ? m_plValues : &m_lFirstValue;
+    std::memcpy(plNew, plOld, static_cast<std::size_t>(m_nCapacity) * sizeof(LONG));
+    std::fill(plNew + m_nCapacity, plNew + nNewCapacity, 0);
+    delete[] m_plValues;
+    m_plValues = plNew;
+    m_nCapacity = nNewCapacity;
+}
+
+void CZARN_Data::SetSingleValue(LONG lValue, int nPos) {
+    SetValues(&lValue, 1, nPos);
+}
+
+void CZARN_Data::SetValues(const LONG* plValues, int nCount, int nFirst) {
+    if (plValues == nullptr || nCount <= 0 || nFirst < 0 || nFirst >= kMaxValues) return;
+    const int nStored = std::min(nCount, kMaxValues - nFirst);
+    const int nEnd = nFirst + nStored;
+    Reserve(nEnd);
+    LONG* plStorage = m_plValues != nullptr ? m_plValues : &m_lFirstValue;
+    std::copy(plValues, plValues + nStored, plStorage + nFirst);
+    m_dwValueSize = std::max(m_dwValueSize, static_cast<DWORD>(nEnd));
+}
+
+LONG CZARN_Data::GetValue(int nPos) const {
+    if (nPos < 0 || nPos >= m_nCapacity) return 0;
+    return m_plValues != nullptr ? m_plValues[nPos] : m_lFirstValue;
+}
+
+void CZARN_Data::GetValue(LONG* plValues, int nCount, int nFirst) const {
+    if (plValues == nullptr || nCount < 0 || nFirst < 0) return;
+    const LONG* plStorage = m_plValues != nullptr ? m_plValues : &m_lFirstValue;
+    const int nInStorage = nFirst < m_nCapacity ? std::min(nCount, m_nCapacity - nFirst) : 0;
+    if (nInStorage > 0) std::copy(plStorage + nFirst, plStorage + nFirst + nInStorage, plValues);
+    std::fill(plValues + nInStorage, plValues + nCount, 0);
+}
+
+BOOL CZARN_Data::AddLinkControl(CString strControl, void* pControl) {
+    if (m_pLinks) {
+        for (const Link& link : *m_pLinks) {
+            if (link.strControl.CompareNoCase(strControl) == 0) return FALSE;
+        }
+    } else {
+        m_pLinks = std::make_unique<std::vector<Link>>();
+    }
+    m_pLinks->push_back({std::move(strControl), pControl});
+    return TRUE;
+}
+
+BOOL CZARN_Data::IsControlLinked(CString strControl) const {
+    if (!m_pLinks) return FALSE;
+    if (IsAll(strControl)) return m_pLinks->empty() ? FALSE : TRUE;
+    for (const Link& link : *m_pLinks) {
+        if (link.strControl.CompareNoCase(strControl) == 0) return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CZARN_Data::RemoveLinkControl(CString strControl) {
+    if (!m_pLinks) return FALSE;
+    const bool bAll = IsAll(strControl);
+    const auto nBefore = m_pLinks->size();
+    std::erase_if(*m_pLinks,
+                  [&](const Link& link) { return bAll || link.strControl.CompareNoCase(strControl) == 0; });
+    const bool bRemoved = m_pLinks->size() != nBefore;
+    if (m_pLinks->empty()) m_pLinks.reset();
+    return bRemoved ? TRUE : FALSE;
+}
+
+bool CZARN_Data::IsLinked() const {
+    return m_pLinks && !m_pLinks->empty();
+}
+
+std::vector<void*> CZARN_Data::MatchingControls(const CString& strControl) const {
+    std::vector<void*> controls;
+    if (!m_pLinks) return controls;
+    const bool bAll = IsAll(strControl);
+    for (const Link& link : *m_pLinks) {
+        if (link.pControl != nullptr && (bAll || link.strControl.CompareNoCase(strControl) == 0))
+            controls.push_back(link.pControl);
+    }
+    return controls;
+}
+
+// A control may unlink others while it is called; those are not called any more.
+bool CZARN_Data::StillLinked(const void* pControl) const {
+    if (!m_pLinks) return false;
+    return std::any_of(m_pLinks->begin(), m_pLinks->end(),
+                       [pControl](const Link& link) { return link.pControl == pControl; });
+}
+
+void CZARN_Data::InitLinkControl(CString strControl) {
+    const std::vector<void*> controls = MatchingControls(strControl);
+    if (controls.empty()) return;
+    SmallBuffer<LONG> values(HeldCount());
+    GetValue(values.Data(), values.Count(), 0);
+    for (void* pControl : controls) {
+        if (!StillLinked(pControl)) continue;
+        static_cast<IZARN_LinkedControl*>(pControl)->InitFromVariable(m_strName.GetString(), m_sIndex,
+                                                                      values.Data(), values.Count());
+    }
+}
+
+void CZARN_Data::UpdateLinkControl(CString strControl, bool bSend2Hard) {
+    const std::vector<void*> controls = MatchingControls(strControl);
+    const bool bSend = bSend2Hard && m_pCommunicationLayer != nullptr;
+    if (controls.empty() && !bSend) return;
+    SmallBuffer<LONG> values(HeldCount());
+    GetValue(values.Data(), values.Count(), 0);
+    for (void* pControl : controls) {
+        if (!StillLinked(pControl)) continue;
+        static_cast<IZARN_LinkedControl*>(pControl)->ShowValues(m_strName.GetString(), values.Data(),
+                                                                values.Count());
+    }
+    if (!bSend) return;
+    // The processor keeps one byte per value.
+    SmallBuffer<BYTE> bytes(values.Count());
+    std::transform(values.Data(), values.Data() + values.Count(), bytes.Data(),
+                   [](LONG lValue) { return LOBYTE(static_cast<DWORD>(lValue)); });
+    m_pCommunicationLayer->InvokeHelperEx("SetData", nullptr, m_sLocation & 0xFF,
+                                          static_cast<int>(m_dwAddress & 0xFFFF), values.Count(),
+                                          static_cast<const BYTE*>(bytes.Data()));
+}

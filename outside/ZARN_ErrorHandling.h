@@ -1,0 +1,31 @@
+// The error log: trace lines and errors of the whole process, one line per entry, written to a
+// file that is buffered, flushed on exit and rotated before it passes its size cap.
+#pragma once
+
+#include <string>
+
+// Opens the log for appending: pszPath, else the environment's ZARN_ERROR_LOG, else
+// $XDG_STATE_HOME/zarn/ZARN_ErrorHandling.log, else $HOME/.local/state/zarn/ZARN_ErrorHandling.log;
+// every missing folder on the way is created. Called while open, it flushes and reopens. False
+// when the file cannot be opened; entries still reach the taps (ZARN_ErrorLogTap.h) then.
+// The size cap is 1 MiB, or ZARN_ERROR_LOG_MAX_BYTES (at least 4 KiB), read here.
+bool _AfxZARNErrorHandlingInitialise(const char* pszPath);
+// Flushes and closes the file. False when it was not open.
+bool _AfxZARNErrorHandlingUnInitialise();
+// Formats with printf rules and stores one line "YYYY-MM-DD HH:MM:SS.mmm <level> <text>" (local
+// time; a printable level as its character, any other as its number, so 0 writes "0"). The
+// text's bytes are kept exactly; a newline ends the line unless the text ends with one. True
+// when the entry goes to the file, false when no file is open or the format is null.
+// Thread-safe.
+bool _AfxZARNErrorHandlingAddErrorMsg(char cLevel, const char* pszFormat, ...)
+    __attribute__((format(printf, 2, 3)));
+
+namespace zarn {
+
+// Writes what is buffered; entries are otherwise written once more than 8 KiB collect, on
+// UnInitialise and when the process exits.
+void FlushErrorLog();
+// The file the log writes to; empty when it is not open.
+std::string ErrorLogPath();
+
+}  // namespace zarn
