@@ -1,5 +1,6 @@
 #include "platform/core/CMapStringToOb.h"
 
+#include <cstring>
 #include <new>
 
 #include "platform/core/AllocationFaults.h"
@@ -11,60 +12,180 @@ std::string_view KeyOf(const char* key) {
     return key != nullptr ? std::string_view(key) : std::string_view();
 }
 
+constexpr std::size_t kFirstSlots = 16;
+
+// A position is an entry index plus one, so that null ends the iteration.
+POSITION ToPosition(std::size_t nIndex) {
+    return reinterpret_cast<POSITION>(nIndex + 1);
+}
+std::size_t FromPosition(POSITION pos) {
+    return reinterpret_cast<std::uintptr_t>(pos) - 1;
+}
+
 }  // namespace
+
+// Eight bytes at a time with a multiply-and-fold step: short names (the usual case) take one or
+// two steps. Keys come from the host's own descriptions, not from a network.
+std::uint64_t CMapStringToOb::HashOf(std::string_view key) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t nHash = 0x243F6A8885A308D3ull ^ key.size();
+    auto mix = [&](std::uint64_t nWord) {
+        nHash = (nHash ^ nWord) * kMultiplier;
+        nHash ^= nHash >> 29;
+    };
+    const char* p = key.data();
+    std::size_t n = key.size();
+    const std::size_t nTotal = n;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t nWord;
+        std::memcpy(&nWord, p, 8);
+        mix(nWord);
+    }
+    if (n > 0) {
+        std::uint64_t nWord = 0;
+        if (nTotal >= 8) {
+            // The last eight bytes of the key, overlapping what was already mixed.
+            std::memcpy(&nWord, p + n - 8, 8);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                nWord |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+        }
+        mix(nWord);
+    }
+    nHash ^= nHash >> 32;
+    nHash *= 0xD6E8FEB86659FD93ull;
+    nHash ^= nHash >> 32;
+    return nHash;
+}
+
+std::size_t CMapStringToOb::Probe(std::string_view key, std::uint64_t nHash) const {
+    const std::size_t nMask = m_index.size() - 1;
+    for (std::size_t i = nHash & nMask;; i = (i + 1) & nMask) {
+        const std::uint32_t nEntry = m_index[i];
+        if (nEntry == kFree) return i;
+        const Entry& entry = m_entries[nEntry];
+        if (entry.nHash == nHash && entry.strKey.View() == key) return i;
+    }
+}
 
 BOOL CMapStringToOb::Lookup(const char* key, CObject*& rValue) const {
     return Lookup(KeyOf(key), rValue);
 }
 
-BOOL CMapStringToOb::Lookup(const CString& key, CObject*& rValue) const {
-    return Lookup(key.View(), rValue);
-}
-
 BOOL CMapStringToOb::Lookup(std::string_view key, CObject*& rValue) const {
-    const auto it = m_map.find(key);
-    if (it == m_map.end()) return FALSE;
-    rValue = it->second;
+    if (m_nCount == 0) return FALSE;
+    const std::uint32_t nEntry = m_index[Probe(key, HashOf(key))];
+    if (nEntry == kFree) return FALSE;
+    rValue = m_entries[nEntry].pValue;
     return TRUE;
 }
 
-void CMapStringToOb::SetAt(const char* key, CObject* newValue) {
-    const std::string_view keyText = KeyOf(key);
-    const auto it = m_map.find(keyText);
-    if (it != m_map.end()) {
-        it->second = newValue;
-        return;
-    }
-    if (zplat::ShouldFailAllocation(zplat::AllocSite::Collection)) AfxThrowMemoryException();
+void CMapStringToOb::Rebuild(std::size_t nSlots) {
+    std::vector<std::uint32_t> index;
     try {
-        m_map.emplace(std::string(keyText), newValue);
+        index.assign(nSlots, kFree);
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
+    const std::size_t nMask = nSlots - 1;
+    for (std::size_t e = 0; e < m_entries.size(); ++e) {
+        std::size_t i = m_entries[e].nHash & nMask;
+        while (index[i] != kFree) i = (i + 1) & nMask;
+        index[i] = static_cast<std::uint32_t>(e);
+    }
+    m_index.swap(index);
+}
+
+CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_t nHash) {
+    if (zplat::ShouldFailAllocation(zplat::AllocSite::Collection) || m_nCount + 1 >= kFree)
+        AfxThrowMemoryException();
+    // Everything that can fail comes before the first change.
+    CString strKey;
+    try {
+        strKey = CString(key);
+        if (m_entries.size() == m_entries.capacity())
+            m_entries.reserve(m_entries.empty() ? 16 : m_entries.size() * 2);
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+    // The index stays at most half full, so probes stay short.
+    if ((m_nCount + 1) * 2 > m_index.size()) {
+        std::size_t nSlots = m_index.empty() ? kFirstSlots : m_index.size() * 2;
+        while ((m_nCount + 1) * 2 > nSlots) nSlots *= 2;
+        Rebuild(nSlots);
+    }
+    m_index[Probe(key, nHash)] = static_cast<std::uint32_t>(m_entries.size());
+    m_entries.push_back(Entry{std::move(strKey), nullptr, nHash});  // capacity reserved above
+    ++m_nCount;
+    return m_entries.back();
+}
+
+void CMapStringToOb::SetAt(const char* key, CObject* newValue) {
+    (*this)[key] = newValue;
+}
+
+CObject*& CMapStringToOb::operator[](const char* key) {
+    const std::string_view keyText = KeyOf(key);
+    const std::uint64_t nHash = HashOf(keyText);
+    if (m_nCount > 0) {
+        const std::uint32_t nEntry = m_index[Probe(keyText, nHash)];
+        if (nEntry != kFree) return m_entries[nEntry].pValue;  // present: never fails
+    }
+    return Insert(keyText, nHash).pValue;
 }
 
 BOOL CMapStringToOb::RemoveKey(const char* key) {
-    const auto it = m_map.find(KeyOf(key));
-    if (it == m_map.end()) return FALSE;
-    m_map.erase(it);
+    if (m_nCount == 0) return FALSE;
+    const std::string_view keyText = KeyOf(key);
+    std::size_t i = Probe(keyText, HashOf(keyText));
+    const std::uint32_t nRemoved = m_index[i];
+    if (nRemoved == kFree) return FALSE;
+
+    // Backward shift: later slots of the same run move up, so no probe ever stops early.
+    const std::size_t nMask = m_index.size() - 1;
+    for (std::size_t j = (i + 1) & nMask; m_index[j] != kFree; j = (j + 1) & nMask) {
+        const std::size_t nHome = m_entries[m_index[j]].nHash & nMask;
+        // Slot j may fill the hole at i when its home lies cyclically outside (i, j].
+        const bool bCanMove = i <= j ? (nHome <= i || nHome > j) : (nHome <= i && nHome > j);
+        if (bCanMove) {
+            m_index[i] = m_index[j];
+            i = j;
+        }
+    }
+    m_index[i] = kFree;
+
+    // The last entry takes the removed one's place; its index slot follows it.
+    const auto nLast = static_cast<std::uint32_t>(m_entries.size() - 1);
+    if (nRemoved != nLast) {
+        const Entry& last = m_entries[nLast];
+        std::size_t k = last.nHash & nMask;
+        while (m_index[k] != nLast) k = (k + 1) & nMask;
+        m_index[k] = nRemoved;
+        m_entries[nRemoved] = std::move(m_entries[nLast]);
+    }
+    m_entries.pop_back();
+    --m_nCount;
     return TRUE;
 }
 
-// A position is the address of an entry; the next entry is found by its key. Entries of an
-// unordered_map stay where they are while the map is not changed.
+void CMapStringToOb::RemoveAll() {
+    std::vector<Entry>().swap(m_entries);
+    std::vector<std::uint32_t>().swap(m_index);
+    m_nCount = 0;
+}
+
 POSITION CMapStringToOb::GetStartPosition() const {
-    if (m_map.empty()) return nullptr;
-    return reinterpret_cast<POSITION>(const_cast<Map::value_type*>(&*m_map.begin()));
+    return m_nCount == 0 ? nullptr : ToPosition(0);
 }
 
 void CMapStringToOb::GetNextAssoc(POSITION& rNextPosition, CString& rKey, CObject*& rValue) const {
     if (rNextPosition == nullptr) return;
-    const auto* entry = reinterpret_cast<const Map::value_type*>(rNextPosition);
-    CString key(std::string_view(entry->first));
-    auto next = m_map.find(std::string_view(entry->first));
-    if (next != m_map.end()) ++next;
-    rValue = entry->second;
-    rKey = std::move(key);
-    rNextPosition =
-        next == m_map.end() ? nullptr : reinterpret_cast<POSITION>(const_cast<Map::value_type*>(&*next));
+    const std::size_t nIndex = FromPosition(rNextPosition);
+    if (nIndex >= m_entries.size()) {
+        rNextPosition = nullptr;  // a position from before a change: nothing more
+        return;
+    }
+    rKey = m_entries[nIndex].strKey;
+    rValue = m_entries[nIndex].pValue;
+    rNextPosition = nIndex + 1 < m_entries.size() ? ToPosition(nIndex + 1) : nullptr;
 }

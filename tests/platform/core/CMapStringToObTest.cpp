@@ -144,3 +144,26 @@ TEST_F(CMapStringToObTest, ReplacingAValueNeverFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// Removal in an open-addressed table moves later entries of a run: after removing every third
+// key of many, each remaining key must still be found and each removed one must not, across
+// growth of the table and with keys whose slots collide.
+TEST_F(CMapStringToObTest, RemovingKeysKeepsEveryOtherKeyReachable) {
+    CMapStringToOb map;
+    constexpr int kKeys = 5000;
+    auto keyOf = [](int i) { return "K" + std::to_string(i * 7919 % 100003); };
+    for (int i = 0; i < kKeys; ++i) map.SetAt(keyOf(i).c_str(), &m_a);
+    for (int i = 0; i < kKeys; i += 3) EXPECT_TRUE(map.RemoveKey(keyOf(i).c_str()));
+    EXPECT_FALSE(map.RemoveKey(keyOf(0).c_str()));
+    for (int i = 0; i < kKeys; ++i)
+        EXPECT_EQ(Found(map, keyOf(i).c_str()) != nullptr, i % 3 != 0) << keyOf(i);
+    EXPECT_EQ(map.GetCount(), kKeys - (kKeys + 2) / 3);
+    EXPECT_EQ(static_cast<INT_PTR>(Entries(map).size()), map.GetCount());
+    map.RemoveAll();
+    EXPECT_TRUE(map.IsEmpty());
+    EXPECT_EQ(Found(map, keyOf(1).c_str()), nullptr);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/core/CString.h"
@@ -58,6 +59,26 @@ TEST(CStringCase, EveryByteFollowsTheCodePage) {
         const auto byte = static_cast<unsigned char>(b);
         EXPECT_EQ(Upper(byte), expected.upper[b]) << "upper of byte 0x" << std::hex << b;
         EXPECT_EQ(Lower(byte), expected.lower[b]) << "lower of byte 0x" << std::hex << b;
+    }
+}
+
+// Upper-casing works on eight bytes at a time where it can: every byte at every place of a
+// long text, next to ASCII bytes that do and do not fold, must still follow the code page.
+TEST(CStringCase, EveryByteFollowsTheCodePageAtEveryPlaceOfALongText) {
+    const ExpectedCase expected = MakeExpected();
+    const std::string_view neighbours = "`az{@AZ[09 ~\x7F";  // the edges of a-z and A-Z
+    for (int b = 1; b < 256; ++b) {
+        for (std::size_t nAt = 0; nAt < 17; ++nAt) {
+            std::string text;
+            for (std::size_t i = 0; i < 24; ++i) text += neighbours[(i + b) % neighbours.size()];
+            text[nAt] = static_cast<char>(b);
+            std::string want = text;
+            for (char& ch : want) ch = static_cast<char>(expected.upper[static_cast<unsigned char>(ch)]);
+            CString value(text.c_str());
+            value.MakeUpper();
+            ASSERT_EQ(std::string(value.View()), want)
+                << "byte 0x" << std::hex << b << " at " << std::dec << nAt;
+        }
     }
 }
 

@@ -1,0 +1,17 @@
+#include "platform/com/COleControl.h"
+
+COleControl::~COleControl() {
+    // The window goes with the control; the derived part is already gone, so no handler of the
+    // derived class may run for the messages destruction sends.
+    if (m_hWnd != nullptr) DestroyWindow();
+}
+
+BOOL COleControl::CreateControlWindow(CWnd* pParentWnd) {
+    if (m_hWnd != nullptr) return TRUE;
+    return CreateTargetWindow(pParentWnd, "ZARN_DataManager");
+}
+
+void COleControl::InitializeIIDs(const IID* piidPrimary, const IID* piidEvents) {
+    m_piidPrimary = piidPrimary;
+    m_piidEvents = piidEvents;
+}

@@ -1,0 +1,10 @@
+// The system's message boxes. Each one is modal: it runs a nested loop on the calling thread
+// until the presenter brings the answer, and returns the identifier of the button pressed.
+#pragma once
+
+#include "platform/core/WinTypes.h"
+#include "platform/dialogs/MessageBoxStyles.h"
+
+// The application's box: no owner window, an empty caption. nIDHelp is accepted and unused.
+int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);

@@ -1,0 +1,56 @@
+// CWnd: a window of the process and the object that handles its messages through the class's
+// message map. The window lives on the thread that created it; its handle is never reused.
+#pragma once
+
+#include "platform/core/CObject.h"
+#include "platform/core/WinTypes.h"
+#include "platform/loop/MessageMap.h"
+#include "platform/loop/WindowFunctions.h"
+#include "platform/loop/WindowMessages.h"
+
+class CWnd : public CObject {
+public:
+    CWnd() = default;
+    // Destroys the window if it still exists. By then the object is only a CWnd, so only CWnd's
+    // own handlers see its WM_DESTROY. On a thread other than the owner, the window is dropped
+    // without any message.
+    ~CWnd() override;
+
+    // Creates the window on the calling thread, its owner thread from now on, and sends it
+    // WM_CREATE; a handler that returns -1 fails the creation. A window with a parent is destroyed
+    // with it. FALSE when the object has a window already or the parent has none.
+    BOOL CreateTargetWindow(CWnd* pParentWnd = nullptr, LPCSTR lpszWindowName = nullptr);
+    // Destroys the children first, then sends WM_DESTROY; pending posted messages and timers are
+    // dropped, and m_hWnd is null afterwards. Safe inside the window's own handlers.
+    BOOL DestroyWindow();
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    CWnd* GetParent() const;
+    // The object of a window of the process; null for an invalid handle.
+    static CWnd* FromHandle(HWND hWnd);
+
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // Finds the message in the message maps, most derived class first; what no entry handles
+    // goes to DefWindowProc.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // WM_CLOSE destroys the window; everything else gives 0.
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Inside a handler: DefWindowProc for the message this thread is handling now; 0 outside.
+    LRESULT Default();
+
+    HWND m_hWnd = nullptr;
+
+protected:
+    // CWnd's own handlers: each leaves the message to Default().
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnClose();
+    void OnDestroy();
+    void OnSize(UINT nType, int cx, int cy);
+
+    static const zplat::MessageMap* GetThisMessageMap();
+    virtual const zplat::MessageMap* GetMessageMap() const;
+};

@@ -1,0 +1,161 @@
+// The process's loop state: the window table, and per thread its posted queue, inbox, timers and
+// wake-up signal, all guarded by one mutex. Nobody holds that mutex while calling a window
+// procedure, a timer procedure or anything that moves a clock.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/WinTypes.h"
+#include "platform/loop/Clock.h"
+#include "platform/loop/WindowMessages.h"
+
+class CWnd;
+
+namespace zplat::detail {
+
+struct ThreadState;
+
+// A message in a thread's posted queue.
+struct PostedMessage {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::uint64_t seq;  // the order of posting, process-wide
+};
+
+// A message sent from another thread. It lives on the sender's stack while the sender waits.
+struct SentMessage {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    ThreadState* sender;
+    LRESULT result = 0;
+    bool done = false;
+};
+
+// A window timer, kept by the window's owner thread.
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    Duration period;
+    TimePoint deadline;
+    std::uint64_t order;  // when it was set: equal deadlines fire in this order
+    std::uint64_t stamp;  // changes whenever the timer is set or fires
+    TIMERPROC proc;
+};
+
+// A timer found due in a pass, as it stood then.
+struct DueTimer {
+    HWND hwnd;
+    UINT_PTR id;
+    TimePoint deadline;
+    std::uint64_t order;
+    std::uint64_t stamp;
+};
+
+// One running loop; ending it sets ended and wakes its thread.
+struct LoopFrame {
+    std::atomic<bool> ended{false};
+    int result = 0;  // written under the mutex before ended is set
+};
+
+// A message the thread is handling now, for Default().
+struct CurrentMessage {
+    CWnd* wnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// What the loop keeps per thread: its queues, its windows' timers and how to wake it.
+struct ThreadState {
+    // Guarded by the mutex.
+    bool alive = true;     // false once the thread has ended
+    bool waiting = false;  // blocked on wake
+    std::uint64_t wakeCount = 0;
+    std::condition_variable wake;
+    std::deque<PostedMessage> posted;
+    std::deque<SentMessage*> inbox;
+    std::vector<Timer> timers;  // of the windows this thread owns
+
+    // Touched only by the thread itself.
+    int loopDepth = 0;
+    std::deque<std::vector<DueTimer>> dueLists;  // one per nested pass, kept for their capacity
+    std::size_t passDepth = 0;
+    std::vector<CurrentMessage> currentMessages;  // innermost last
+};
+
+// A window of the table: its object, its owner thread and its place in the window tree.
+struct WindowRecord {
+    CWnd* wnd;  // null once the object is gone while destruction runs
+    std::shared_ptr<ThreadState> owner;
+    HWND parent;
+    std::vector<HWND> children;  // in creation order
+    bool destroying = false;
+};
+
+// A running RunMessageLoop, so that EndMessageLoop can find it from any thread.
+struct MainLoop {
+    ThreadState* thread;
+    LoopFrame* frame;
+};
+
+// Everything the process shares, under one mutex.
+struct LoopState {
+    std::mutex mutex;
+    std::unordered_map<std::uintptr_t, WindowRecord> windows;
+    std::uintptr_t lastHandle = 0x10000;
+    std::vector<ThreadState*> threads;
+    std::vector<MainLoop> mainLoops;  // running RunMessageLoop calls, oldest first
+    std::optional<int> pendingEnd;
+    std::uint64_t nextPostSeq = 0;
+    std::uint64_t nextTimerOrder = 0;
+    std::uint64_t nextTimerStamp = 0;
+    std::atomic<int> waiters{0};  // threads blocked in a wait, so a moved clock must wake them
+};
+
+LoopState& State();
+
+// The calling thread's state, created on first use.
+ThreadState& ThisThread();
+std::shared_ptr<ThreadState> ThisThreadShared();
+// The calling thread's state, or null when it has none (yet, or any more).
+ThreadState* ThisThreadIfAny();
+
+// The mutex is held for the functions named ...Locked.
+WindowRecord* FindWindowLocked(HWND hwnd);
+// Makes the thread look at its queues and timers again.
+void WakeLocked(ThreadState& thread);
+// Completes a sent message and wakes its sender.
+void CompleteLocked(SentMessage& message, LRESULT result);
+
+// Blocks on the thread's wake signal until woken(), optionally no longer than until deadline
+// (a steady-clock time).
+template <class Predicate>
+void BlockLocked(std::unique_lock<std::mutex>& lock, ThreadState& thread, Predicate woken,
+                 std::optional<TimePoint> deadline = std::nullopt) {
+    LoopState& state = State();
+    thread.waiting = true;
+    state.waiters.fetch_add(1);
+    if (deadline)
+        thread.wake.wait_until(lock, *deadline, woken);
+    else
+        thread.wake.wait(lock, woken);
+    state.waiters.fetch_sub(1);
+    thread.waiting = false;
+}
+
+// Wakes every waiting thread: the clock moved or another clock became current.
+void NotifyTimeMoved();
+
+}  // namespace zplat::detail

@@ -1,0 +1,24 @@
+#include "platform/loop/MessageDispatch.h"
+
+#include "platform/loop/CWnd.h"
+
+namespace zplat::detail {
+
+LRESULT DispatchToWindow(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    ThreadState& thread = ThisThread();
+    thread.currentMessages.push_back({&wnd, message, wParam, lParam});
+    // The handler may destroy or even delete wnd: nothing below touches it again.
+    struct Pop {
+        ThreadState& thread;
+        ~Pop() { thread.currentMessages.pop_back(); }
+    } pop{thread};
+    return wnd.WindowProc(message, wParam, lParam);
+}
+
+std::optional<CurrentMessage> MessageBeingHandled() {
+    const ThreadState* thread = ThisThreadIfAny();
+    if (thread == nullptr || thread->currentMessages.empty()) return std::nullopt;
+    return thread->currentMessages.back();
+}
+
+}  // namespace zplat::detail

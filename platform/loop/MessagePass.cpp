@@ -1,0 +1,128 @@
+#include "platform/loop/MessagePass.h"
+
+#include "platform/loop/CWnd.h"
+#include "platform/loop/MessageDispatch.h"
+#include "platform/loop/SentMessages.h"
+#include "platform/loop/TimerTable.h"
+
+namespace zplat::detail {
+namespace {
+
+bool Ended(const LoopFrame* frame) {
+    return frame != nullptr && frame->ended.load();
+}
+
+bool QueuesEmptyLocked(const ThreadState& thread) {
+    return thread.inbox.empty() && thread.posted.empty();
+}
+
+// Lends the pass a list for its due timers; nested passes get their own, and each keeps its
+// capacity, so a timer pass allocates nothing once warmed up.
+class DueList {
+public:
+    explicit DueList(ThreadState& thread) : m_thread(thread) {
+        if (m_thread.passDepth == m_thread.dueLists.size()) m_thread.dueLists.emplace_back();
+        m_list = &m_thread.dueLists[m_thread.passDepth++];
+    }
+    ~DueList() { --m_thread.passDepth; }
+    DueList(const DueList&) = delete;
+    DueList& operator=(const DueList&) = delete;
+    std::vector<DueTimer>& Get() { return *m_list; }
+
+private:
+    ThreadState& m_thread;
+    std::vector<DueTimer>* m_list;
+};
+
+// Posted messages queued before this call; true when it took any.
+bool HandlePosted(ThreadState& thread, const LoopFrame* frame) {
+    LoopState& state = State();
+    std::unique_lock<std::mutex> lock(state.mutex);
+    const std::uint64_t limit = state.nextPostSeq;
+    bool handled = false;
+    while (!thread.posted.empty() && thread.posted.front().seq < limit) {
+        const PostedMessage message = thread.posted.front();
+        thread.posted.pop_front();
+        const WindowRecord* record = FindWindowLocked(message.hwnd);
+        CWnd* wnd = record != nullptr && !record->destroying ? record->wnd : nullptr;
+        handled = true;
+        if (wnd == nullptr) continue;
+        lock.unlock();
+        DispatchToWindow(*wnd, message.message, message.wParam, message.lParam);
+        if (Ended(frame)) return true;
+        lock.lock();
+    }
+    return handled;
+}
+
+bool HandleDueTimers(ThreadState& thread, const LoopFrame* frame) {
+    LoopState& state = State();
+    Clock& clock = CurrentClock();
+    DueList list(thread);
+    std::vector<DueTimer>& due = list.Get();
+    std::unique_lock<std::mutex> lock(state.mutex);
+    if (!QueuesEmptyLocked(thread)) return false;
+    CollectDueTimersLocked(thread, clock.Now(), due);
+    bool handled = false;
+    for (const DueTimer& timer : due) {
+        if (handled && !QueuesEmptyLocked(thread)) break;  // the rest stay due for the next pass
+        const TimePoint now = clock.Now();
+        TIMERPROC proc = nullptr;
+        if (!TakeDueTimerLocked(thread, timer, now, proc)) continue;
+        const WindowRecord* record = FindWindowLocked(timer.hwnd);
+        CWnd* wnd = record != nullptr && !record->destroying ? record->wnd : nullptr;
+        if (wnd == nullptr && proc == nullptr) continue;
+        lock.unlock();
+        if (proc != nullptr)
+            proc(timer.hwnd, WM_TIMER, timer.id, static_cast<DWORD>(now.time_since_epoch().count()));
+        else
+            DispatchToWindow(*wnd, WM_TIMER, timer.id, 0);
+        handled = true;
+        if (Ended(frame)) return true;
+        lock.lock();
+    }
+    return handled;
+}
+
+}  // namespace
+
+bool RunPass(ThreadState& thread, const LoopFrame* frame) {
+    bool handled = false;
+    for (;;) {
+        if (HandleSentMessages(thread)) handled = true;
+        if (Ended(frame)) return handled;
+        if (HandlePosted(thread, frame)) handled = true;
+        if (handled) return true;
+        if (HandleDueTimers(thread, frame)) return true;
+        // Nothing was due; but something may have been sent or posted while we looked.
+        std::lock_guard<std::mutex> lock(State().mutex);
+        if (QueuesEmptyLocked(thread)) return false;
+    }
+}
+
+void WaitForWork(ThreadState& thread, const LoopFrame& frame, std::optional<TimePoint> deadline,
+                 bool mayMoveClock) {
+    Clock& clock = CurrentClock();
+    std::unique_lock<std::mutex> lock(State().mutex);
+    auto hasWork = [&] { return frame.ended.load() || !QueuesEmptyLocked(thread); };
+    if (hasWork()) return;
+    std::optional<TimePoint> wakeAt = EarliestDeadlineLocked(thread);
+    if (deadline && (!wakeAt || *deadline < *wakeAt)) wakeAt = deadline;
+    if (wakeAt && *wakeAt <= clock.Now()) return;
+
+    const std::uint64_t seen = thread.wakeCount;
+    auto woken = [&] { return hasWork() || thread.wakeCount != seen; };
+    if (!clock.IsManual()) {
+        BlockLocked(lock, thread, woken, wakeAt);
+        return;
+    }
+    auto* manual = dynamic_cast<ManualClock*>(&clock);
+    if (mayMoveClock && wakeAt && manual != nullptr) {
+        lock.unlock();
+        manual->AdvanceTo(*wakeAt);
+        return;
+    }
+    BlockLocked(lock, thread, woken);
+}
+
+}  // namespace zplat::detail

@@ -1,0 +1,10 @@
+// Registered window messages: numbers that every module and host of the process agree on
+// because they register the same text.
+#pragma once
+
+#include "platform/core/WinTypes.h"
+
+// The same text, byte for byte, always gives the same number; a new text gets the next number
+// from 0xC000 up. Null or empty text, or a text once the numbers up to 0xFFFF are used up,
+// gives 0. Process-wide and thread-safe, usable from static initialisers.
+UINT RegisterWindowMessageA(LPCSTR lpString);

@@ -1,0 +1,20 @@
+// The life of a window in the process's table: creation on the calling thread, destruction of a
+// window with its children, and what happens when a window's object goes first.
+#pragma once
+
+#include "platform/loop/LoopState.h"
+
+namespace zplat::detail {
+
+// Enters wnd into the table, owned by the calling thread, and sets wnd.m_hWnd. Null when the
+// parent is given but has no window (or its window is being destroyed).
+HWND CreateWindowEntry(CWnd& wnd, CWnd* parent);
+// Children first, then WM_DESTROY, then the window leaves the table. Only its owner thread may.
+BOOL DestroyWindowTree(HWND hwnd);
+// From the object's destructor: destroys its window, or lets go of it when it cannot.
+void ReleaseWindowObject(CWnd& wnd);
+
+CWnd* WindowObject(HWND hwnd);
+CWnd* ParentObject(HWND hwnd);
+
+}  // namespace zplat::detail
