@@ -10,8 +10,11 @@
 
 namespace {
 
+// "All" in any case; every refresh of a polling pass asks, so it is spelt out byte by byte.
 bool IsAll(const CString& strControl) {
-    return strControl.CompareNoCase("All") == 0;
+    if (strControl.GetLength() != 3) return false;
+    const char* p = strControl.GetString();
+    return (p[0] | 0x20) == 'a' && (p[1] | 0x20) == 'l' && (p[2] | 0x20) == 'l';
 }
 
 // A contiguous copy that stays valid while controls run, even if a control writes to the
@@ -30,7 +33,7 @@ public:
 
 private:
     static constexpr int kInline = 16;
-    T m_aInline[kInline] = {};
+    T m_aInline[kInline];
     std::unique_ptr<T[]> m_pHeap;
     int m_nCount;
 };
@@ -81,7 +84,11 @@ void CZARN_Data::Reserve(int nCount) {
 }
 
 void CZARN_Data::SetSingleValue(LONG lValue, int nPos) {
-    SetValues(&lValue, 1, nPos);
+    // The polling cycle stores every byte of a block through here: no copy loop for one value.
+    if (nPos < 0 || nPos >= kMaxValues) return;
+    if (nPos >= m_nCapacity) Reserve(nPos + 1);
+    (m_plValues != nullptr ? m_plValues : &m_lFirstValue)[nPos] = lValue;
+    if (static_cast<DWORD>(nPos) >= m_dwValueSize) m_dwValueSize = static_cast<DWORD>(nPos) + 1;
 }
 
 void CZARN_Data::SetValues(const LONG* plValues, int nCount, int nFirst) {
@@ -139,19 +146,20 @@ BOOL CZARN_Data::RemoveLinkControl(CString strControl) {
     return bRemoved ? TRUE : FALSE;
 }
 
-bool CZARN_Data::IsLinked() const {
-    return m_pLinks && !m_pLinks->empty();
-}
-
-std::vector<void*> CZARN_Data::MatchingControls(const CString& strControl) const {
-    std::vector<void*> controls;
-    if (!m_pLinks) return controls;
+template <class Call>
+void CZARN_Data::ForMatchingControls(const CString& strControl, Call call) const {
+    if (!m_pLinks) return;
     const bool bAll = IsAll(strControl);
+    // The controls are collected first: a control may unlink others while it is called.
+    SmallBuffer<void*> controls(static_cast<int>(m_pLinks->size()));
+    int nMatched = 0;
     for (const Link& link : *m_pLinks) {
         if (link.pControl != nullptr && (bAll || link.strControl.CompareNoCase(strControl) == 0))
-            controls.push_back(link.pControl);
+            controls.Data()[nMatched++] = link.pControl;
     }
-    return controls;
+    for (int i = 0; i < nMatched; ++i) {
+        if (StillLinked(controls.Data()[i])) call(controls.Data()[i]);
+    }
 }
 
 // A control may unlink others while it is called; those are not called any more.
@@ -162,28 +170,24 @@ bool CZARN_Data::StillLinked(const void* pControl) const {
 }
 
 void CZARN_Data::InitLinkControl(CString strControl) {
-    const std::vector<void*> controls = MatchingControls(strControl);
-    if (controls.empty()) return;
+    if (!IsLinked()) return;
     SmallBuffer<LONG> values(HeldCount());
     GetValue(values.Data(), values.Count(), 0);
-    for (void* pControl : controls) {
-        if (!StillLinked(pControl)) continue;
+    ForMatchingControls(strControl, [&](void* pControl) {
         static_cast<IZARN_LinkedControl*>(pControl)->InitFromVariable(m_strName.GetString(), m_sIndex,
                                                                       values.Data(), values.Count());
-    }
+    });
 }
 
 void CZARN_Data::UpdateLinkControl(CString strControl, bool bSend2Hard) {
-    const std::vector<void*> controls = MatchingControls(strControl);
     const bool bSend = bSend2Hard && m_pCommunicationLayer != nullptr;
-    if (controls.empty() && !bSend) return;
+    if (!IsLinked() && !bSend) return;
     SmallBuffer<LONG> values(HeldCount());
     GetValue(values.Data(), values.Count(), 0);
-    for (void* pControl : controls) {
-        if (!StillLinked(pControl)) continue;
+    ForMatchingControls(strControl, [&](void* pControl) {
         static_cast<IZARN_LinkedControl*>(pControl)->ShowValues(m_strName.GetString(), values.Data(),
                                                                 values.Count());
-    }
+    });
     if (!bSend) return;
     // The processor keeps one byte per value.
     SmallBuffer<BYTE> bytes(values.Count());

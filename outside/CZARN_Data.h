@@ -65,7 +65,7 @@ public:
     // variable has a communication layer: "SetData" (location & 0xFF, address & 0xFFFF, count,
     // the low byte of each value).
     void UpdateLinkControl(CString strControl, bool bSend2Hard);
-    bool IsLinked() const;
+    bool IsLinked() const { return m_pLinks && !m_pLinks->empty(); }
 
 private:
     struct Link {
@@ -76,7 +76,10 @@ private:
     // The positions a caller sees: m_dwValueSize, which the system may also set directly.
     int HeldCount() const;
     void Reserve(int nCount);
-    std::vector<void*> MatchingControls(const CString& strControl) const;
+    // Calls call(pControl) for each linked, non-null control that strControl names, as they
+    // were linked when the walk began; a control unlinked meanwhile is not called.
+    template <class Call>
+    void ForMatchingControls(const CString& strControl, Call call) const;
     bool StillLinked(const void* pControl) const;
 
     SHORT m_sIndex;

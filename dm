@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The project's one entry point: installs what is missing, builds, and runs.
+#   ./dm test [--asan|--valgrind|--all]  build and run the whole suite (default build; or the
+#                                        sanitizer build; or under valgrind; or all three)
+#   ./dm bench                           build and run the benchmarks (optimised build)
+#   ./dm build [preset]                  configure and build only
+#   ./dm deps                            install the Debian packages the project needs
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev valgrind)
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+missing_packages() {
+    local p
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+    done
+}
+
+ensure_deps() {
+    local missing
+    missing=$(missing_packages | tr '\n' ' ')
+    [ -z "${missing// /}" ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "dm: installing ${missing}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        # shellcheck disable=SC2086
+        apt-get install -y -qq --no-install-recommends ${missing}
+    else
+        echo "dm: missing Debian packages. Install them with:"
+        echo "  sudo apt-get install -y ${missing}"
+        exit 1
+    fi
+}
+
+build() {
+    local preset=$1
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$JOBS"
+}
+
+run_default_tests() {
+    build default
+    ctest --preset default -j "$JOBS"
+}
+
+run_asan_tests() {
+    build asan
+    ctest --preset asan -j "$JOBS"
+}
+
+run_valgrind_tests() {
+    build default
+    local passed=0 failed=0 bin log
+    for bin in build/default/bin/*_tests; do
+        log="build/default/${bin##*/}.valgrind.log"
+        echo "dm: valgrind ${bin##*/}"
+        if valgrind --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+            --track-origins=yes "$bin" --gtest_brief=1 >"$log" 2>&1; then
+            passed=$((passed + 1))
+        else
+            cat "$log"
+            failed=$((failed + 1))
+        fi
+    done
+    echo "valgrind: ${passed} passed, ${failed} failed"
+    [ "$failed" -eq 0 ]
+}
+
+cmd=${1:-help}
+shift || true
+case "$cmd" in
+    deps) ensure_deps ;;
+    build) ensure_deps; build "${1:-default}" ;;
+    test)
+        ensure_deps
+        case "${1:-}" in
+            "") run_default_tests ;;
+            --asan) run_asan_tests ;;
+            --valgrind) run_valgrind_tests ;;
+            --all) run_default_tests; run_asan_tests; run_valgrind_tests ;;
+            *) echo "dm: unknown test mode $1" >&2; exit 2 ;;
+        esac
+        ;;
+    bench)
+        ensure_deps
+        build bench
+        for b in build/bench/bin/*_bench; do "$b" "$@"; done
+        ;;
+    help|-h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' ;;
+    *) echo "dm: unknown command $cmd (try ./dm help)" >&2; exit 2 ;;
+esac

@@ -1,0 +1,213 @@
+// Creating variables by name and reading and writing their values through the control.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "platform/core/MemoryException.h"
+#include "tests/support/ControlFixture.h"
+
+namespace zarn::test {
+namespace {
+
+using VariableAccess = ControlFixture;
+
+TEST_F(VariableAccess, NamesInAnyCaseNameOneVariable) {
+    ctrl->AddVariable("Gain");
+    ctrl->AddVariable("GAIN");  // already there: nothing changes
+    ctrl->AddVariable("gain");
+    EXPECT_EQ(ctrl->m_mapVariables.GetCount(), 1);
+
+    ctrl->SetSingleValue("", "gAiN", 42, 0);
+    for (const char* pszName : {"gain", "GAIN", "Gain", "gAIN"})
+        EXPECT_EQ(ctrl->GetSingleValue(pszName, 0), 42) << pszName;
+    ExpectLockReleased();
+}
+
+TEST_F(VariableAccess, AddingAnExistingNameKeepsItsValuesFieldsAndLinks) {
+    ctrl->AddVariable("LEVEL");
+    CZARN_Data* pVariable = Variable("LEVEL");
+    ASSERT_NE(pVariable, nullptr);
+    pVariable->m_dwAddress = 77;
+    ctrl->SetSingleValue("x", "level", 9, 3);
+
+    ctrl->AddVariable("level");
+    EXPECT_EQ(Variable("LEVEL"), pVariable);
+    EXPECT_EQ(pVariable->m_dwAddress, 77u);
+    EXPECT_EQ(ctrl->GetSingleValue("LEVEL", 3), 9);
+}
+
+TEST_F(VariableAccess, Windows1252LettersAreUpperCasedByTheCodePage) {
+    ctrl->AddVariable(
+        "d\xE9"
+        "bit");  // e acute
+    EXPECT_NE(Variable("D\xC9"
+                       "BIT"),
+              nullptr);
+    ctrl->SetSingleValue("",
+                         "D\xC9"
+                         "BIT",
+                         5, 0);
+    EXPECT_EQ(ctrl->GetSingleValue("d\xE9"
+                                   "bit",
+                                   0),
+              5);
+}
+
+TEST_F(VariableAccess, TheEmptyNameIsAValidName) {
+    EXPECT_EQ(ctrl->GetSingleValue("", 0), CZARN_DataManagerCtrl::kAbsentValue);
+    ctrl->AddVariable("");
+    ctrl->SetSingleValue("", "", 3, 0);
+    EXPECT_EQ(ctrl->GetSingleValue("", 0), 3);
+}
+
+TEST_F(VariableAccess, AbsentNamesGiveTheirFixedResultsAndChangeNothing) {
+    ctrl->AddVariable("PRESENT");
+    std::array<LONG, 3> values{11, 12, 13};
+    ctrl->SetSingleValue("any", "absent", 5, 0);
+    ctrl->SetValues("", "absent", reinterpret_cast<LONG_PTR>(values.data()), 3, 0);
+    EXPECT_EQ(ctrl->m_mapVariables.GetCount(), 1);
+
+    EXPECT_EQ(ctrl->GetSingleValue("absent", 0), 1168);
+    EXPECT_EQ(ctrl->GetValue("absent", reinterpret_cast<LONG_PTR>(values.data()), 3, 0), 1168);
+    EXPECT_EQ(values, (std::array<LONG, 3>{11, 12, 13}));  // the caller's array is untouched
+    EXPECT_EQ(ctrl->GetValueSize("absent"), -1);
+
+    SHORT sLoc = 99;
+    LONG lAdr = 99;
+    ctrl->GetVarLocAdr("absent", &sLoc, &lAdr);
+    EXPECT_EQ(sLoc, 0);
+    EXPECT_EQ(lAdr, 0);
+    ExpectLockReleased();
+    // Absent names are no error: nothing is written to the log for them.
+    for (const auto& strText : log.Texts()) EXPECT_EQ(strText.find("absent"), std::string::npos);
+}
+
+TEST_F(VariableAccess, AStoredValueOf1168ReadsLikeAnAbsentName) {
+    ctrl->AddVariable("V");
+    ctrl->SetSingleValue("", "V", 1168, 0);
+    EXPECT_EQ(ctrl->GetSingleValue("V", 0), ctrl->GetSingleValue("NOT THERE", 0));
+    // GetValue tells the two apart: 0 for a present variable.
+    LONG lValue = 0;
+    EXPECT_EQ(ctrl->GetValue("V", reinterpret_cast<LONG_PTR>(&lValue), 1, 0), 0);
+    EXPECT_EQ(lValue, 1168);
+}
+
+TEST_F(VariableAccess, SetValuesAndGetValueCopyFromAPosition) {
+    ctrl->AddVariable("ARR");
+    const std::array<LONG, 4> in{-1, 2, 300000, 4};
+    ctrl->SetValues("", "arr", reinterpret_cast<LONG_PTR>(in.data()), 4, 2);
+    std::array<LONG, 6> out{};
+    out.fill(-7);
+    EXPECT_EQ(ctrl->GetValue("ARR", reinterpret_cast<LONG_PTR>(out.data()), 6, 0), 0);
+    EXPECT_EQ(out, (std::array<LONG, 6>{0, 0, -1, 2, 300000, 4}));
+    EXPECT_EQ(ctrl->GetValueSize("arr"), 6);
+}
+
+TEST_F(VariableAccess, ValueSizeIsTheLow16BitsOfTheVariablesCount) {
+    ctrl->AddVariable("S");
+    struct Case {
+        DWORD dwValueSize;
+        LONG lExpected;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{65535, 65535}, Case{65536, 0}, Case{0x12345, 0x2345},
+                          Case{0xFFFFFFFFu, 65535}}) {
+        Variable("S")->m_dwValueSize = c.dwValueSize;
+        EXPECT_EQ(ctrl->GetValueSize("s"), c.lExpected) << c.dwValueSize;
+    }
+}
+
+TEST_F(VariableAccess, VarLocAdrReportsTheVariablesPlace) {
+    ctrl->AddVariable("P");
+    Variable("P")->m_sLocation = -3;
+    Variable("P")->m_dwAddress = 65535;
+    SHORT sLoc = 0;
+    LONG lAdr = 0;
+    ctrl->GetVarLocAdr("p", &sLoc, &lAdr);
+    EXPECT_EQ(sLoc, -3);
+    EXPECT_EQ(lAdr, 65535);
+}
+
+TEST_F(VariableAccess, VarLocAdrWithANullArgumentWritesNothing) {
+    ctrl->AddVariable("P");
+    SHORT sLoc = 5;
+    LONG lAdr = 6;
+    struct Case {
+        const char* pszName;
+        SHORT* psLoc;
+        LONG* plAdr;
+    };
+    for (const Case& c : {Case{nullptr, &sLoc, &lAdr}, Case{"P", nullptr, &lAdr}, Case{"P", &sLoc, nullptr},
+                          Case{"absent", nullptr, &lAdr}, Case{"absent", &sLoc, nullptr}}) {
+        ctrl->GetVarLocAdr(c.pszName, c.psLoc, c.plAdr);
+        EXPECT_EQ(sLoc, 5);
+        EXPECT_EQ(lAdr, 6);
+    }
+    ExpectLockReleased();
+}
+
+TEST_F(VariableAccess, AVariableCreatedBeforeAnyDescriptionHasNoCommunicationLayer) {
+    ctrl->AddVariable("EARLY");
+    EXPECT_EQ(Variable("EARLY")->m_pCommunicationLayer, nullptr);
+    EXPECT_EQ(Variable("EARLY")->GetIndex(), 0);
+}
+
+TEST_F(VariableAccess, OnlyAddVariableAndSetSingleValueWriteTraceLines) {
+    log.Clear();
+    ctrl->AddVariable("T");
+    ctrl->SetSingleValue("", "T", 1, 0);
+    ctrl->SetSingleValue("", "absent", 1, 0);
+    LONG lValue = 0;
+    ctrl->SetValues("", "T", reinterpret_cast<LONG_PTR>(&lValue), 1, 0);
+    ctrl->GetSingleValue("T", 0);
+    ctrl->GetValue("T", reinterpret_cast<LONG_PTR>(&lValue), 1, 0);
+    ctrl->GetValueSize("T");
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"CZARN_DataManagerCtrl::AddVariable",
+                                                     "CZARN_DataManagerCtrl::SetSingleValue",
+                                                     "CZARN_DataManagerCtrl::SetSingleValue"}));
+    for (const auto& entry : log.Entries()) EXPECT_EQ(entry.cLevel, 0);
+}
+
+TEST_F(VariableAccess, EveryMethodLeavesTheLockAsOftenAsItEnteredIt) {
+    ctrl->AddVariable("L");
+    LONG lValue = 0;
+    SHORT sLoc = 0;
+    for (const char* pszName : {"L", "absent"}) {
+        ctrl->AddVariable(pszName);
+        ExpectLockReleased();
+        ctrl->SetSingleValue("", pszName, 1, 0);
+        ExpectLockReleased();
+        ctrl->SetValues("", pszName, reinterpret_cast<LONG_PTR>(&lValue), 1, 0);
+        ExpectLockReleased();
+        ctrl->GetSingleValue(pszName, 0);
+        ExpectLockReleased();
+        ctrl->GetValue(pszName, reinterpret_cast<LONG_PTR>(&lValue), 1, 0);
+        ExpectLockReleased();
+        ctrl->GetValueSize(pszName);
+        ExpectLockReleased();
+        ctrl->GetVarLocAdr(pszName, &sLoc, &lValue);
+        ExpectLockReleased();
+    }
+}
+
+TEST_F(VariableAccess, TheHostMayCallInWhileTheLockIsHeldOnItsThread) {
+    // A modal question opened by a polling pass keeps the lock; calls from its loop re-enter.
+    zplat::CriticalSectionScope held(&ctrl->m_csAccess);
+    ctrl->AddVariable("R");
+    ctrl->SetSingleValue("", "R", 8, 0);
+    EXPECT_EQ(ctrl->GetSingleValue("R", 0), 8);
+    EXPECT_EQ(zplat::CriticalSectionDepth(&ctrl->m_csAccess), 1);
+}
+
+TEST_F(VariableAccess, AddVariableFailingForMemoryEntersNothingAndReleasesTheLock) {
+    for (zplat::AllocSite site : {zplat::AllocSite::Object, zplat::AllocSite::Collection}) {
+        zplat::FailAllocation(site);
+        EXPECT_THROW(ctrl->AddVariable("NEW"), CMemoryException);
+        EXPECT_EQ(Variable("NEW"), nullptr);
+        ExpectLockReleased();
+    }
+    ctrl->AddVariable("NEW");  // memory is back: the name can be added
+    EXPECT_NE(Variable("NEW"), nullptr);
+}
+
+}  // namespace
+}  // namespace zarn::test

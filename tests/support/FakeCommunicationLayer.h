@@ -1,0 +1,41 @@
+// The host's communication layer as tests script it: "GetData" answers from a queue of scripted
+// reads (a block of bytes, an error code, or no block), "SetData" is recorded.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "outside/CZARN_OleWndEx.h"
+
+namespace zarn::test {
+
+class FakeCommunicationLayer final : public CZARN_OleWndEx {
+public:
+    struct Read {
+        std::optional<std::vector<BYTE>> block;  // nullopt: no block comes back
+        int nError = 0;
+        int nResult = 1;  // what the late-bound call returns
+    };
+    struct Request {
+        int nLocation, nAddress, nSize;
+    };
+    struct Write {
+        int nLocation, nAddress;
+        std::vector<BYTE> bytes;
+    };
+
+    FakeCommunicationLayer();
+
+    // Queues one answer; when the queue is empty, reads answer with `fallback`.
+    void Script(Read read) { m_script.push_back(std::move(read)); }
+    Read fallback{std::vector<BYTE>{}, 0, 1};
+
+    std::vector<Request> requests;
+    std::vector<Write> writes;
+
+private:
+    std::deque<Read> m_script;
+};
+
+}  // namespace zarn::test

@@ -1,0 +1,38 @@
+// A control whose window records every WM_TIMER it receives, with the clock's time, before the
+// control handles it: tests read when each timer fired without reaching into the loop.
+#pragma once
+
+#include <vector>
+
+#include "control/CZARN_DataManagerCtrl.h"
+#include "platform/loop/Clock.h"
+#include "platform/loop/WindowMessages.h"
+
+namespace zarn::test {
+
+struct TimerFiring {
+    UINT_PTR nId;
+    long long llAtMs;  // the clock's time since its start
+    bool operator==(const TimerFiring&) const = default;
+};
+
+class TimerLoggingCtrl : public CZARN_DataManagerCtrl {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TIMER)
+            firings.push_back(
+                {static_cast<UINT_PTR>(wParam),
+                 static_cast<long long>(zplat::CurrentClock().Now().time_since_epoch().count())});
+        return CZARN_DataManagerCtrl::WindowProc(message, wParam, lParam);
+    }
+    // The firings of one timer, as times.
+    std::vector<long long> TimesOf(UINT_PTR nId) const {
+        std::vector<long long> times;
+        for (const TimerFiring& f : firings)
+            if (f.nId == nId) times.push_back(f.llAtMs);
+        return times;
+    }
+    std::vector<TimerFiring> firings;
+};
+
+}  // namespace zarn::test
