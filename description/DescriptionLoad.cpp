@@ -1,0 +1,137 @@
+// ExtractVariableFromCsvData: building the registry from the host's description, with the first
+// read of every group.
+#include <memory>
+
+#include "control/CZARN_DataManagerCtrl.h"
+#include "control/DataManagerTimers.h"
+#include "description/CsvDescriptionReader.h"
+#include "outside/CBstr.h"
+#include "outside/CZARN_Data.h"
+#include "outside/CZARN_Dialog.h"
+#include "outside/CZARN_Group.h"
+#include "outside/CZARN_OleWndEx.h"
+
+using zplat::CriticalSectionScope;
+
+namespace {
+
+// Hands each record to the control as soon as its line has been read.
+class RecordApplier final : public zarn::CsvDescriptionSink {
+public:
+    explicit RecordApplier(CZARN_DataManagerCtrl& ctrl) : m_ctrl(ctrl) {}
+    void OnGroupRecord(const zarn::CsvGroupRecord& record) override { m_ctrl.ApplyGroupRecord(record); }
+    void OnVariableRecord(const zarn::CsvVariableRecord& record) override {
+        m_ctrl.ApplyVariableRecord(record);
+    }
+
+private:
+    CZARN_DataManagerCtrl& m_ctrl;
+};
+
+}  // namespace
+
+void CZARN_DataManagerCtrl::ExtractVariableFromCsvData(LPCSTR a_lpCsvData) {
+    // Step 1: the host's tools.
+    if (m_pCommonTools != nullptr) {
+        CZARN_OleWndEx* pCommunicationLayer = nullptr;
+        m_pCommonTools->InvokeHelperEx(m_strGetTool, &pCommunicationLayer, "CommunicationLayer");
+        m_pCommunicationLayer = pCommunicationLayer;
+
+        CString strDebug;
+        m_pCommonTools->InvokeHelperEx(m_strGetInformation, &strDebug, "DEBUG");
+        // A text that contains "DEBUG" (case-sensitive) means debug mode: this is where the
+        // variable viewer is created, once, with these tools.
+        (void)strDebug;
+    }
+
+    // Step 2: the description, record by record.
+    RecordApplier applier(*this);
+    zarn::ReadCsvDescription(a_lpCsvData != nullptr ? std::string_view(a_lpCsvData) : std::string_view(),
+                             applier);
+
+    // Step 3: the first read; a group that gives no block ends the load here.
+    if (m_pCommunicationLayer != nullptr && !ReadEveryGroupOnce()) return;
+
+    // Step 4: this is where a viewer that exists takes the whole group array.
+
+    // Step 5: the host-styled message box, replaced only when the host names one.
+    CString strMessageBox;
+    if (m_pCommonTools != nullptr)
+        m_pCommonTools->InvokeHelperEx(m_strGetInformation, &strMessageBox, "MESSAGEBOX");
+    if (!strMessageBox.IsEmpty()) {
+        delete m_pMessageBox;
+        m_pMessageBox = nullptr;
+        m_pMessageBox = new CZARN_Dialog();
+        m_pMessageBox->SetCommonTools(m_pCommonTools);
+        m_pMessageBox->SetParam(strMessageBox);
+    }
+
+    // Step 6: polling starts when the start timer expires.
+    SetTimer(kStartTimerId, kStartAfterLoadMs, nullptr);
+}
+
+void CZARN_DataManagerCtrl::ApplyGroupRecord(const zarn::CsvGroupRecord& record) {
+    // An index outside 0..kMaxGroupIndex would make one line grow the array without bound.
+    if (record.lIndex < 0 || record.lIndex > kMaxGroupIndex) return;
+    auto pGroup = std::make_unique<CZARN_Group>(record.strName, record.sStartLocation, record.dwStartAddress,
+                                                record.dwSize);
+    // A group that a later record replaces stays with the control until it is destroyed: its
+    // variables stay in it and a viewer may still show it, but it is no longer read.
+    CObject* pReplaced = m_arrGroups.GetAt(record.lIndex);
+    if (pReplaced != nullptr) m_arrRetiredGroups.Add(pReplaced);
+    try {
+        m_arrGroups.SetAtGrow(record.lIndex, pGroup.get());
+    } catch (...) {
+        if (pReplaced != nullptr) m_arrRetiredGroups.SetSize(m_arrRetiredGroups.GetSize() - 1);
+        throw;
+    }
+    pGroup.release();
+}
+
+void CZARN_DataManagerCtrl::ApplyVariableRecord(const zarn::CsvVariableRecord& record) {
+    CZARN_Data* pVariable = nullptr;
+    {
+        CriticalSectionScope lock(&m_csAccess);
+        // One look-up finds the name or enters it; a new entry is null until its variable exists,
+        // and goes again if creating the variable fails, so no name is ever left without one.
+        CObject*& rEntry = m_mapVariables[record.strName];
+        if (rEntry != nullptr) {
+            pVariable = static_cast<CZARN_Data*>(rEntry);
+            pVariable->m_pCommunicationLayer = m_pCommunicationLayer;
+        } else {
+            try {
+                pVariable = new CZARN_Data(m_pCommunicationLayer, record.strName,
+                                           static_cast<SHORT>(record.sSize == 1 ? 0 : -1));
+            } catch (...) {
+                m_mapVariables.RemoveKey(record.strName);
+                throw;
+            }
+            rEntry = pVariable;
+        }
+        pVariable->m_dwAddress = record.dwAddress;
+        pVariable->m_sLocation = record.sLocation;
+        pVariable->m_sValueCount = record.sSize;
+    }
+
+    // A group index that names no slot, like an empty slot, leaves the variable in no group; a
+    // position outside 0..kMaxElementIndex places it nowhere.
+    if (record.lGroupIndex < 0 || record.lGroupIndex >= m_arrGroups.GetSize()) return;
+    auto* pGroup = static_cast<CZARN_Group*>(m_arrGroups.GetAt(record.lGroupIndex));
+    if (pGroup == nullptr || record.lPosition < 0 || record.lPosition > CZARN_Group::kMaxElementIndex) return;
+    pGroup->SetElementAt(record.lPosition, pVariable);
+}
+
+bool CZARN_DataManagerCtrl::ReadEveryGroupOnce() {
+    // The array's size is taken afresh before each slot.
+    for (INT_PTR i = 0; i < m_arrGroups.GetSize(); ++i) {
+        auto* pGroup = static_cast<CZARN_Group*>(m_arrGroups.GetAt(i));
+        if (pGroup == nullptr) continue;
+        CBstr* pRead = nullptr;
+        int nError = 0;  // not looked at here
+        ReadGroupBlock(*pGroup, pRead, nError);
+        const std::unique_ptr<CBstr> pBlock(pRead);
+        if (!pBlock) return false;
+        DistributeGroupBlock(*pGroup, *pBlock, /*bFirstRead=*/true);
+    }
+    return true;
+}

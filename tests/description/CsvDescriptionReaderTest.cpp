@@ -1,0 +1,159 @@
+// The CSV description reader on its own: lines, sections, fields and numbers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "description/CsvDescriptionReader.h"
+
+namespace zarn::test {
+namespace {
+
+// A record as text, so a whole reading compares in one expectation.
+struct Recorder final : CsvDescriptionSink {
+    void OnGroupRecord(const CsvGroupRecord& r) override {
+        records.push_back("G " + std::to_string(r.lIndex) + " [" + r.strName.GetString() + "] " +
+                          std::to_string(r.sStartLocation) + " " + std::to_string(r.dwStartAddress) + " " +
+                          std::to_string(r.dwSize));
+    }
+    void OnVariableRecord(const CsvVariableRecord& r) override {
+        records.push_back("V [" + std::string(r.strName.GetString()) + "] " + std::to_string(r.sSize) + " " +
+                          std::to_string(r.sLocation) + " " + std::to_string(r.dwAddress) + " " +
+                          std::to_string(r.lGroupIndex) + " " + std::to_string(r.lPosition));
+    }
+    std::vector<std::string> records;
+};
+
+std::vector<std::string> Read(std::string_view text) {
+    Recorder recorder;
+    ReadCsvDescription(text, recorder);
+    return recorder.records;
+}
+
+TEST(CsvDescriptionReader, ReadsTheProcessorMapExampleLineByLine) {
+    const char* pszText =
+        "// processor map\n"
+        ":GROUPS;\n"
+        "0;VUMeters;1;256;4\n"
+        "1;Preset;2;0;3;\n"
+        ":VARS;\n"
+        "left;2;1;256;0;0\n"
+        "Right;2;1;258;0;1\n"
+        "NUMBER;1;2;0;1;0\n"
+        "LABEL;2;2;1;1;1\n"
+        "BROKEN;1;2\n"
+        ":NOTES;\n"
+        "anything;at;all\n";
+    EXPECT_EQ(Read(pszText), (std::vector<std::string>{
+                                 "G 0 [VUMeters] 1 256 4",
+                                 "G 1 [Preset] 2 0 3",
+                                 "V [LEFT] 2 1 256 0 0",
+                                 "V [RIGHT] 2 1 258 0 1",
+                                 "V [NUMBER] 1 2 0 1 0",
+                                 "V [LABEL] 2 2 1 1 1",
+                             }));
+}
+
+struct ReaderCase {
+    const char* pszName;
+    std::string text;
+    std::vector<std::string> expected;
+};
+
+// Cases print by name (the default would dump the struct's bytes, padding included).
+void PrintTo(const ReaderCase& c, std::ostream* pOut) {
+    *pOut << c.pszName;
+}
+
+class CsvDescriptionReaderCases : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(CsvDescriptionReaderCases, ReadsAsExpected) {
+    EXPECT_EQ(Read(GetParam().text), GetParam().expected);
+}
+
+const ReaderCase kCases[] = {
+    {"LastLineWithoutLineFeed", ":VARS;\nA;1;0;0;0;0", {"V [A] 1 0 0 0 0"}},
+    {"FinalLineFeedAddsNoLine", ":VARS;\nA;1;0;0;0;0\n", {"V [A] 1 0 0 0 0"}},
+    {"EmptyText", "", {}},
+    {"CrLfLinesReadCorrectly",
+     ":GROUPS;\r\n0;G;1;2;3\r\n:VARS;\r\nA;1;2;3;0;0\r\n",
+     {"G 0 [G] 1 2 3", "V [A] 1 2 3 0 0"}},
+    {"CarriageReturnLandsInTheLastField", ":GROUPS;\n0;G;1;2;3\r\n", {"G 0 [G] 1 2 3"}},
+    {"LineOfOnlyCarriageReturnIsIgnored", ":VARS;\n\r\nA;1;0;0;0;0\n", {"V [A] 1 0 0 0 0"}},
+    {"CarriageReturnAloneDoesNotEndALine", ":VARS;\rA;1;0;0;0;0\n", {}},
+    {"CommentMustStartInFirstColumn", ":VARS;\n  //x;1;2;3;4;5\n  // short\n", {"V [  //X] 1 2 3 4 5"}},
+    {"CommentInFirstColumnIgnored", ":VARS;\n//x;1;2;3;4;5\n", {}},
+    {"HeaderWithoutSemicolonKeepsTheSection", ":GROUPS;\n:VARS\n0;G;1;2;3\n", {"G 0 [G] 1 2 3"}},
+    {"TextAfterHeaderSemicolonIgnored", ":VARS;comment;more\nA;1;0;0;0;0\n", {"V [A] 1 0 0 0 0"}},
+    {"EmptyKeywordIsUnknown", ":VARS;\n:;\nA;1;0;0;0;0\n", {}},
+    {"WrongCaseKeywordIsUnknown", ":vars;\nA;1;0;0;0;0\n", {}},
+    {"KeywordWithBlankIsUnknown", ":VARS ;\nA;1;0;0;0;0\n", {}},
+    {"DataBeforeAnyHeaderIgnored", "A;1;0;0;0;0\n0;G;1;2;3\n", {}},
+    {"FourGroupFieldsIgnored", ":GROUPS;\n0;VUMeters;1;256\n", {}},
+    {"FifthGroupFieldMayBeEmpty", ":GROUPS;\n0;VUMeters;1;256;\n", {"G 0 [VUMeters] 1 256 0"}},
+    {"TextAfterLastFieldIgnored", ":GROUPS;\n0;G;1;2;3;extra;more\n", {"G 0 [G] 1 2 3"}},
+    {"FiveVariableFieldsIgnored", ":VARS;\nA;1;0;0;0\n", {}},
+    {"SecondGroupsSectionSwitchesBack",
+     ":GROUPS;\n0;A;0;0;0\n:VARS;\nX;1;0;0;0;0\n:GROUPS;\n1;B;0;0;0\n",
+     {"G 0 [A] 0 0 0", "V [X] 1 0 0 0 0", "G 1 [B] 0 0 0"}},
+    {"GroupNameKeptAsWritten", ":GROUPS;\n0; vumeters ;0;0;0\n", {"G 0 [ vumeters ] 0 0 0"}},
+    {"EmptyVariableName", ":VARS;\n;1;0;0;0;0\n", {"V [] 1 0 0 0 0"}},
+    {"VariableNameUpperCasedByCodePage", ":VARS;\nn\xE9gatif 1;1;0;0;0;0\n", {"V [N\xC9GATIF 1] 1 0 0 0 0"}},
+    {"NumbersAsAtoiReadsThem", ":GROUPS;\n0x20;A;12abc; 7;\t-3\n", {"G 0 [A] 12 7 4294967293"}},
+    {"EmptyNumberFieldsReadAsZero", ":GROUPS;\n;A;;;\n", {"G 0 [A] 0 0 0"}},
+    {"SignsAndBlanks", ":VARS;\nA;+5;  -2;\v9;-0;+-1\n", {"V [A] 5 -2 9 0 0"}},
+    {"VariableAddressKeepsLow16BitsUnsigned",
+     ":VARS;\nA;1;0;65541;0;0\nB;1;0;-1;0;0\n",
+     {"V [A] 1 0 5 0 0", "V [B] 1 0 65535 0 0"}},
+    {"VariableLocationAndSizeKeepLow16BitsSigned",
+     ":VARS;\nA;65535;65535;0;0;0\nB;32768;98304;0;0;0\n",
+     {"V [A] -1 -1 0 0 0", "V [B] -32768 -32768 0 0 0"}},
+    {"GroupLocationLow16BitsAddressAndSizeAll32Bits",
+     ":GROUPS;\n7;G;65537;-2;-1\n7;H;-1;4294967295;65536\n",
+     {"G 7 [G] 1 4294967294 4294967295", "G 7 [H] -1 2147483647 65536"}},
+    {"NumbersBeyond32BitsHeldAtTheBounds",
+     ":VARS;\nA;1;0;0;99999999999;-99999999999\n",
+     {"V [A] 1 0 0 2147483647 -2147483648"}},
+    {"ExactBoundsRead", ":VARS;\nA;1;0;0;2147483647;-2147483648\n", {"V [A] 1 0 0 2147483647 -2147483648"}},
+    {"NegativeIndicesHandedOnUnchanged",
+     ":GROUPS;\n-4;G;0;0;0\n:VARS;\nA;1;0;0;-1;-2\n",
+     {"G -4 [G] 0 0 0", "V [A] 1 0 0 -1 -2"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, CsvDescriptionReaderCases, ::testing::ValuesIn(kCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.pszName); });
+
+TEST(CsvDescriptionReader, RawBytesEndAtTheFirstZeroByte) {
+    const std::string text(":VARS;\nA;1;0;0;0;0\n\0B;1;0;0;0;0\n", 32);
+    Recorder recorder;
+    ReadCsvDescriptionBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), recorder);
+    EXPECT_EQ(recorder.records, std::vector<std::string>{"V [A] 1 0 0 0 0"});
+    ReadCsvDescriptionBytes(nullptr, 10, recorder);  // nothing to read, nothing read
+    EXPECT_EQ(recorder.records.size(), 1u);
+}
+
+TEST(CsvDescriptionReader, ALaterCallStartsWithoutASection) {
+    EXPECT_EQ(Read(":VARS;\n").size(), 0u);
+    EXPECT_TRUE(Read("A;1;0;0;0;0\n").empty());
+}
+
+TEST(CsvDescriptionReader, ManyLinesAreReadInOnePass) {
+    // Linear in the text: a quadratic reader would not finish this in the suite's time.
+    std::string text = ":VARS;\n";
+    constexpr int kLines = 200000;
+    text.reserve(static_cast<std::size_t>(kLines) * 16);
+    for (int i = 0; i < kLines; ++i) text += "V;1;0;0;0;" + std::to_string(i) + "\n";
+    struct Counter final : CsvDescriptionSink {
+        void OnGroupRecord(const CsvGroupRecord&) override {}
+        void OnVariableRecord(const CsvVariableRecord& r) override { lLast = r.lPosition, ++nCount; }
+        int nCount = 0;
+        LONG lLast = -1;
+    } counter;
+    ReadCsvDescription(text, counter);
+    EXPECT_EQ(counter.nCount, kLines);
+    EXPECT_EQ(counter.lLast, kLines - 1);
+}
+
+}  // namespace
+}  // namespace zarn::test

@@ -1,0 +1,281 @@
+// ExtractVariableFromCsvData: the registry a description builds, the first read, the message box
+// and the start timer.
+#include <gtest/gtest.h>
+
+#include "control/DataManagerTimers.h"
+#include "outside/CZARN_Dialog.h"
+#include "outside/CZARN_Group.h"
+#include "platform/core/MemoryException.h"
+#include "platform/loop/MessageLoop.h"
+#include "tests/support/ControlFixture.h"
+#include "tests/support/FakeCommonTools.h"
+#include "tests/support/FakeCommunicationLayer.h"
+#include "tests/support/FakeLinkedControl.h"
+
+namespace zarn::test {
+namespace {
+
+constexpr const char* kExample =
+    "// processor map\n"
+    ":GROUPS;\n"
+    "0;VUMeters;1;256;4\n"
+    "1;Preset;2;0;3;\n"
+    ":VARS;\n"
+    "left;2;1;256;0;0\n"
+    "Right;2;1;258;0;1\n"
+    "NUMBER;1;2;0;1;0\n"
+    "LABEL;2;2;1;1;1\n"
+    "BROKEN;1;2\n"
+    ":NOTES;\n"
+    "anything;at;all\n";
+
+class DescriptionLoad : public ControlFixture {
+protected:
+    DescriptionLoad() {
+        tools.tools["CommunicationLayer"] = static_cast<CZARN_OleWndEx*>(&processor);
+        ctrl->SetCommonTools(reinterpret_cast<LONG_PTR>(static_cast<CZARN_OleWndEx*>(&tools)));
+    }
+    void Load(const char* pszText) {
+        ctrl->ExtractVariableFromCsvData(pszText);
+        ExpectLockReleased();
+    }
+    CZARN_Group* Group(INT_PTR nSlot) const {
+        return static_cast<CZARN_Group*>(ctrl->m_arrGroups.GetAt(nSlot));
+    }
+    std::vector<LONG> Values(const char* pszName) const {
+        std::vector<LONG> values;
+        CZARN_Data* pVariable = Variable(pszName);
+        for (int i = 0; pVariable != nullptr && i < pVariable->m_sValueCount; ++i)
+            values.push_back(pVariable->GetValue(i));
+        return values;
+    }
+    static FakeCommunicationLayer::Read Block(std::vector<BYTE> bytes) { return {std::move(bytes), 0, 1}; }
+    static FakeCommunicationLayer::Read NoBlock() { return {std::nullopt, 0, 1}; }
+
+    FakeCommonTools tools;
+    FakeCommunicationLayer processor;
+};
+
+TEST_F(DescriptionLoad, TheExampleGivesGroupsVariablesValuesAndOffsets) {
+    processor.Script(Block({10, 20, 30, 40}));
+    processor.Script(Block({7, 8, 9}));
+    Load(kExample);
+
+    ASSERT_EQ(ctrl->m_arrGroups.GetSize(), 2);
+    EXPECT_EQ(Group(0)->GetName(), "VUMeters");
+    EXPECT_EQ(Group(0)->GetStartLocation(), 1);
+    EXPECT_EQ(Group(0)->GetStartAdress(), 256u);
+    EXPECT_EQ(Group(0)->GetSize(), 4u);
+    EXPECT_EQ(Group(1)->GetName(), "Preset");
+
+    EXPECT_EQ(ctrl->m_mapVariables.GetCount(), 4);
+    EXPECT_EQ(Values("LEFT"), (std::vector<LONG>{10, 20}));
+    EXPECT_EQ(Values("RIGHT"), (std::vector<LONG>{30, 40}));
+    EXPECT_EQ(Values("NUMBER"), (std::vector<LONG>{7}));
+    EXPECT_EQ(Values("LABEL"), (std::vector<LONG>{8, 9}));
+    EXPECT_EQ(Variable("LEFT")->m_wGroupOffset, 0);
+    EXPECT_EQ(Variable("RIGHT")->m_wGroupOffset, 2);
+    EXPECT_EQ(Variable("LABEL")->m_wGroupOffset, 1);
+    EXPECT_EQ(Variable("RIGHT")->m_dwAddress, 258u);
+    EXPECT_EQ(Variable("RIGHT")->m_sLocation, 1);
+    EXPECT_EQ(Variable("NUMBER")->GetIndex(), 0);  // one value
+    EXPECT_EQ(Variable("LEFT")->GetIndex(), -1);
+    EXPECT_EQ(Variable("LEFT")->m_pCommunicationLayer, &processor);
+
+    ASSERT_EQ(processor.requests.size(), 2u);
+    EXPECT_EQ(processor.requests[0].nLocation, 1);
+    EXPECT_EQ(processor.requests[0].nAddress, 256);
+    EXPECT_EQ(processor.requests[0].nSize, 4);
+    EXPECT_EQ(Group(0)->m_dwExpectedLength, 4u);
+}
+
+TEST_F(DescriptionLoad, TheFirstReadPushesValuesToLinkedControls) {
+    FakeLinkedControl meter;
+    ctrl->LinkToVariable("LEFT", 0, "meter", meter.AsLinkPointer());
+    processor.Script(Block({10, 20, 30, 40}));
+    Load(kExample);
+    ASSERT_EQ(meter.shown.size(), 1u);
+    EXPECT_EQ(meter.shown[0].values, (std::vector<LONG>{10, 20}));
+}
+
+TEST_F(DescriptionLoad, GroupReadsPassTheLowBitsOfLocationAddressAndSize) {
+    Load(":GROUPS;\n0;G;258;65537;65539\n");
+    ASSERT_EQ(processor.requests.size(), 1u);
+    EXPECT_EQ(processor.requests[0].nLocation, 2);
+    EXPECT_EQ(processor.requests[0].nAddress, 1);
+    EXPECT_EQ(processor.requests[0].nSize, 3);
+}
+
+TEST_F(DescriptionLoad, RecordsApplyInLineOrder) {
+    // The variable comes before its group: it joins none and gets nothing from the processor.
+    processor.fallback = Block({5, 5, 5});
+    Load(":VARS;\nEARLY;1;0;0;0;0\n:GROUPS;\n0;G;0;0;3\n:VARS;\nLATE;1;0;0;0;0\n");
+    EXPECT_EQ(Group(0)->GetElementCount(), 1);
+    EXPECT_EQ(Values("EARLY"), (std::vector<LONG>{0}));
+    EXPECT_EQ(Values("LATE"), (std::vector<LONG>{5}));
+}
+
+TEST_F(DescriptionLoad, AVariableNamedTwiceIsOneObjectPlacedTwice) {
+    processor.fallback = Block({1, 2, 3, 4, 5, 6});
+    Load(":GROUPS;\n0;A;0;0;6\n1;B;0;0;6\n:VARS;\nX;1;1;10;0;0\nx;2;3;30;1;4\n");
+    EXPECT_EQ(ctrl->m_mapVariables.GetCount(), 1);
+    CZARN_Data* pX = Variable("X");
+    EXPECT_EQ(pX->m_dwAddress, 30u);
+    EXPECT_EQ(pX->m_sLocation, 3);
+    EXPECT_EQ(pX->m_sValueCount, 2);
+    EXPECT_EQ(Group(0)->GetFirstElement(), pX);  // it stays in the first group
+    EXPECT_EQ(Group(1)->GetFirstElement(), pX);
+    EXPECT_EQ(Group(0)->m_dwExpectedLength, 2u);  // its new size counts there too
+}
+
+TEST_F(DescriptionLoad, ALaterGroupTakesTheSlotAndTheEarlierIsKeptButNotRead) {
+    processor.fallback = Block({9, 9, 9, 9});
+    Load(":GROUPS;\n0;Old;1;0;4\n:VARS;\nA;1;0;0;0;0\n:GROUPS;\n0;New;2;0;4\n:VARS;\nB;1;0;0;0;0\n");
+    EXPECT_EQ(Group(0)->GetName(), "New");
+    ASSERT_EQ(processor.requests.size(), 1u);
+    EXPECT_EQ(processor.requests[0].nLocation, 2);
+    EXPECT_EQ(Values("A"), (std::vector<LONG>{0}));
+    EXPECT_EQ(Values("B"), (std::vector<LONG>{9}));
+    ASSERT_EQ(ctrl->m_arrRetiredGroups.GetSize(), 1);
+    auto* pOld = static_cast<CZARN_Group*>(ctrl->m_arrRetiredGroups.GetAt(0));
+    EXPECT_EQ(pOld->GetName(), "Old");
+    EXPECT_EQ(pOld->GetFirstElement(), Variable("A"));
+    // Destroying the control frees the old group once (leak and double-free checkers watch).
+}
+
+TEST_F(DescriptionLoad, SparseSlotsStayEmptyAndAreSkipped) {
+    Load(":GROUPS;\n5;G;0;0;0\n:VARS;\nA;1;0;0;3;0\n");
+    EXPECT_EQ(ctrl->m_arrGroups.GetSize(), 6);
+    for (INT_PTR i = 0; i < 5; ++i) EXPECT_EQ(ctrl->m_arrGroups.GetAt(i), nullptr);
+    EXPECT_EQ(processor.requests.size(), 1u);
+    EXPECT_EQ(Group(5)->GetElementCount(), 0);
+}
+
+TEST_F(DescriptionLoad, IndicesThatWouldExhaustMemoryOrNameNoSlotAreHandled) {
+    processor.fallback = Block({1, 2});
+    Load(
+        ":GROUPS;\n-1;Neg;0;0;0\n65536;Huge;0;0;0\n2147483647;Max;0;0;0\n0;G;0;0;2\n"
+        ":VARS;\nFAR;1;0;0;99;0\nNEG;1;0;0;-1;0\nOK;1;0;0;0;0\nBADPOS;1;0;0;0;-5\nHUGEPOS;1;0;0;0;65536\n"
+        "TOPPOS;1;0;0;0;65535\n");
+    EXPECT_EQ(ctrl->m_arrGroups.GetSize(), 1);  // only the readable group record made a slot
+    for (const char* pszName : {"FAR", "NEG", "OK", "BADPOS", "HUGEPOS", "TOPPOS"})
+        EXPECT_NE(Variable(pszName), nullptr);
+    EXPECT_EQ(Group(0)->GetElementCount(), 2);  // OK and TOPPOS
+    EXPECT_EQ(Values("OK"), (std::vector<LONG>{1}));
+    EXPECT_EQ(Values("TOPPOS"), (std::vector<LONG>{2}));
+}
+
+TEST_F(DescriptionLoad, AShortBlockGivesValuesOnlyForTheBytesItHas) {
+    ctrl->AddVariable("B");
+    ctrl->SetSingleValue("", "B", 55, 1);
+    ctrl->AddVariable("C");
+    ctrl->SetSingleValue("", "C", 66, 0);
+    ctrl->SetSingleValue("", "C", 77, 1);
+    processor.Script(Block({10, 20, 30}));
+    Load(":GROUPS;\n0;G;0;0;6\n:VARS;\nA;2;0;0;0;0\nB;2;0;0;0;1\nC;2;0;0;0;2\n");
+    EXPECT_EQ(Values("A"), (std::vector<LONG>{10, 20}));
+    EXPECT_EQ(Values("B"), (std::vector<LONG>{30, 55}));  // where the block has no bytes, values stay
+    EXPECT_EQ(Values("C"), (std::vector<LONG>{66, 77}));
+    EXPECT_EQ(Variable("B")->m_wGroupOffset, 2);
+    EXPECT_EQ(Variable("C")->m_wGroupOffset, 4);  // offsets still follow the layout
+}
+
+TEST_F(DescriptionLoad, NoCommonToolsStillReadsTheDescriptionAndArmsTheTimer) {
+    ctrl->SetCommonTools(0);
+    Load(kExample);
+    EXPECT_EQ(ctrl->m_mapVariables.GetCount(), 4);
+    EXPECT_EQ(Variable("LEFT")->m_pCommunicationLayer, nullptr);
+    EXPECT_TRUE(processor.requests.empty());
+    EXPECT_EQ(ctrl->m_pMessageBox, nullptr);
+    zplat::AdvanceTime(zplat::Duration(500));
+    EXPECT_EQ(ctrl->TimesOf(kStartTimerId), std::vector<long long>{500});
+}
+
+TEST_F(DescriptionLoad, NoCommunicationLayerReadsNothingAndGoesOn) {
+    tools.tools.erase("CommunicationLayer");
+    tools.information["MESSAGEBOX"] = "style";
+    Load(kExample);
+    EXPECT_EQ(ctrl->m_pCommunicationLayer, nullptr);
+    EXPECT_EQ(Variable("LEFT")->m_wGroupOffset, 0);
+    EXPECT_EQ(Values("RIGHT"), (std::vector<LONG>{0, 0}));
+    EXPECT_NE(ctrl->m_pMessageBox, nullptr);
+    zplat::AdvanceTime(zplat::Duration(500));
+    EXPECT_EQ(ctrl->TimesOf(kStartTimerId).size(), 1u);
+}
+
+TEST_F(DescriptionLoad, AReadWithoutBlockEndsTheLoadThere) {
+    tools.information["MESSAGEBOX"] = "style";
+    processor.Script(NoBlock());
+    Load(":GROUPS;\n0;A;0;0;1\n1;B;0;0;1\n:VARS;\nX;1;0;0;1;0\n");
+    EXPECT_EQ(processor.requests.size(), 1u);  // B is not read
+    EXPECT_EQ(ctrl->m_pMessageBox, nullptr);
+    zplat::AdvanceTime(zplat::Duration(2000));
+    EXPECT_TRUE(ctrl->TimesOf(kStartTimerId).empty());
+}
+
+TEST_F(DescriptionLoad, TheLoadAsksTheHostForItsToolsAndDebugSetting) {
+    tools.asked.clear();
+    Load("");
+    EXPECT_EQ(tools.asked, (std::vector<std::string>{"GetTool:CommunicationLayer", "GetInformation:DEBUG",
+                                                     "GetInformation:MESSAGEBOX"}));
+}
+
+TEST_F(DescriptionLoad, TheMessageBoxIsReplacedOnlyWhenTheHostNamesOne) {
+    tools.information["MESSAGEBOX"] = "first";
+    Load("");
+    CZARN_Dialog* pFirst = ctrl->m_pMessageBox;
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->GetParam(), "first");
+    EXPECT_EQ(pFirst->GetCommonTools(), &tools);
+
+    tools.information.erase("MESSAGEBOX");
+    Load("");
+    EXPECT_EQ(ctrl->m_pMessageBox, pFirst);  // an empty answer keeps it
+
+    tools.information["MESSAGEBOX"] = "second";
+    Load("");
+    ASSERT_NE(ctrl->m_pMessageBox, nullptr);
+    EXPECT_EQ(ctrl->m_pMessageBox->GetParam(), "second");
+}
+
+TEST_F(DescriptionLoad, TheStartTimerIsArmedAt500msAndRestartedByALaterLoad) {
+    Load("");
+    zplat::AdvanceTime(zplat::Duration(300));
+    Load("");  // restarts the period
+    zplat::AdvanceTime(zplat::Duration(499));
+    EXPECT_TRUE(ctrl->TimesOf(kStartTimerId).empty());
+    zplat::AdvanceTime(zplat::Duration(1));
+    EXPECT_EQ(ctrl->TimesOf(kStartTimerId), std::vector<long long>{800});
+}
+
+TEST_F(DescriptionLoad, ALaterLoadAddsToTheEarlierOne) {
+    FakeLinkedControl meter;
+    processor.fallback = Block({1, 2, 3, 4});
+    Load(":GROUPS;\n0;A;0;0;2\n:VARS;\nX;2;0;0;0;0\n");
+    ctrl->LinkToVariable("X", 0, "meter", meter.AsLinkPointer());
+    CZARN_Data* pX = Variable("X");
+    processor.fallback = Block({5, 6, 7, 8});
+    Load(":GROUPS;\n1;B;0;0;2\n:VARS;\nX;1;4;40;1;0\nY;1;0;0;1;1\n");
+
+    EXPECT_EQ(Variable("X"), pX);  // same object, links kept
+    EXPECT_TRUE(pX->IsControlLinked("METER"));
+    EXPECT_EQ(pX->m_dwAddress, 40u);
+    EXPECT_EQ(Group(0)->GetName(), "A");       // a slot the new description does not name keeps its group
+    EXPECT_EQ(processor.requests.size(), 3u);  // the second load reads A and B
+    EXPECT_EQ(Values("X"), (std::vector<LONG>{5}));
+    EXPECT_EQ(Values("Y"), (std::vector<LONG>{6}));
+    EXPECT_EQ(pX->m_wGroupOffset, 0);
+}
+
+TEST_F(DescriptionLoad, RunningOutOfMemoryStopsTheLoadAndKeepsWhatWasApplied) {
+    zplat::FailAllocation(zplat::AllocSite::Object, 3);  // group, first variable, then the second fails
+    EXPECT_THROW(ctrl->ExtractVariableFromCsvData(":GROUPS;\n0;G;0;0;2\n:VARS;\nA;1;0;0;0;0\nB;1;0;0;0;1\n"),
+                 CMemoryException);
+    ExpectLockReleased();
+    EXPECT_NE(Variable("A"), nullptr);
+    EXPECT_EQ(Variable("B"), nullptr);
+    EXPECT_EQ(Group(0)->GetElementCount(), 1);
+}
+
+}  // namespace
+}  // namespace zarn::test
