@@ -1,0 +1,21 @@
+// Spreading a group's block over its variables: one byte per value, variable after variable in
+// the group's element order. It never reads past the block, whatever the members claim.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/core/WinTypes.h"
+
+class CZARN_Group;
+
+namespace zarn {
+
+// Walks the group's elements from its first; a variable takes max(0, m_sValueCount) bytes from
+// the running byte index. Bytes past nLength give no value: those values keep theirs, and the
+// byte index still advances, so offsets follow the layout. With bRecordOffsets each variable's
+// m_wGroupOffset is set to its first byte's index (its low 16 bits). A variable with linked
+// controls then shows them its values ("All"); one without has nobody to tell. Returns the
+// bytes the members take (which may exceed nLength).
+std::size_t DistributeBlock(CZARN_Group& group, const BYTE* pBytes, std::size_t nLength, bool bRecordOffsets);
+
+}  // namespace zarn
