@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "description/CsvDescriptionReader.h"
+#include "tests/support/ExampleDescription.h"
 
 namespace zarn::test {
 namespace {
@@ -32,20 +33,7 @@ std::vector<std::string> Read(std::string_view text) {
 }
 
 TEST(CsvDescriptionReader, ReadsTheProcessorMapExampleLineByLine) {
-    const char* pszText =
-        "// processor map\n"
-        ":GROUPS;\n"
-        "0;VUMeters;1;256;4\n"
-        "1;Preset;2;0;3;\n"
-        ":VARS;\n"
-        "left;2;1;256;0;0\n"
-        "Right;2;1;258;0;1\n"
-        "NUMBER;1;2;0;1;0\n"
-        "LABEL;2;2;1;1;1\n"
-        "BROKEN;1;2\n"
-        ":NOTES;\n"
-        "anything;at;all\n";
-    EXPECT_EQ(Read(pszText), (std::vector<std::string>{
+    EXPECT_EQ(Read(kExampleDescription), (std::vector<std::string>{
                                  "G 0 [VUMeters] 1 256 4",
                                  "G 1 [Preset] 2 0 3",
                                  "V [LEFT] 2 1 256 0 0",

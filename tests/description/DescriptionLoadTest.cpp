@@ -7,53 +7,18 @@
 #include "outside/CZARN_Group.h"
 #include "platform/core/MemoryException.h"
 #include "platform/loop/MessageLoop.h"
-#include "tests/support/ControlFixture.h"
-#include "tests/support/FakeCommonTools.h"
-#include "tests/support/FakeCommunicationLayer.h"
+#include "tests/support/ExampleDescription.h"
 #include "tests/support/FakeLinkedControl.h"
+#include "tests/support/ReadingFixture.h"
 
 namespace zarn::test {
 namespace {
 
-constexpr const char* kExample =
-    "// processor map\n"
-    ":GROUPS;\n"
-    "0;VUMeters;1;256;4\n"
-    "1;Preset;2;0;3;\n"
-    ":VARS;\n"
-    "left;2;1;256;0;0\n"
-    "Right;2;1;258;0;1\n"
-    "NUMBER;1;2;0;1;0\n"
-    "LABEL;2;2;1;1;1\n"
-    "BROKEN;1;2\n"
-    ":NOTES;\n"
-    "anything;at;all\n";
+constexpr const char* kExample = kExampleDescription;
 
-class DescriptionLoad : public ControlFixture {
+class DescriptionLoad : public ReadingFixture {
 protected:
-    DescriptionLoad() {
-        tools.tools["CommunicationLayer"] = static_cast<CZARN_OleWndEx*>(&processor);
-        ctrl->SetCommonTools(reinterpret_cast<LONG_PTR>(static_cast<CZARN_OleWndEx*>(&tools)));
-    }
-    void Load(const char* pszText) {
-        ctrl->ExtractVariableFromCsvData(pszText);
-        ExpectLockReleased();
-    }
-    CZARN_Group* Group(INT_PTR nSlot) const {
-        return static_cast<CZARN_Group*>(ctrl->m_arrGroups.GetAt(nSlot));
-    }
-    std::vector<LONG> Values(const char* pszName) const {
-        std::vector<LONG> values;
-        CZARN_Data* pVariable = Variable(pszName);
-        for (int i = 0; pVariable != nullptr && i < pVariable->m_sValueCount; ++i)
-            values.push_back(pVariable->GetValue(i));
-        return values;
-    }
-    static FakeCommunicationLayer::Read Block(std::vector<BYTE> bytes) { return {std::move(bytes), 0, 1}; }
-    static FakeCommunicationLayer::Read NoBlock() { return {std::nullopt, 0, 1}; }
-
-    FakeCommonTools tools;
-    FakeCommunicationLayer processor;
+    CZARN_Group* Group(INT_PTR nSlot) const { return static_cast<CZARN_Group*>(ctrl->m_arrGroups.GetAt(nSlot)); }
 };
 
 TEST_F(DescriptionLoad, TheExampleGivesGroupsVariablesValuesAndOffsets) {
