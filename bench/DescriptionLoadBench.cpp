@@ -48,6 +48,13 @@ const std::string& Description(int nVariables) {
     return other;
 }
 
+// Bytes the program holds from malloc: the small blocks of the heap and the large ones that
+// malloc maps on their own (a big table of a large registry is one of those).
+std::size_t HeapBytesInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void BM_Baseline_SplitLinesAndFields(benchmark::State& state) {
     const std::string& text = Description(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -87,14 +94,14 @@ void BM_LoadDescription(benchmark::State& state) {
     double dBytesPerVariable = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::size_t nBefore = mallinfo2().uordblks;
+        const std::size_t nBefore = HeapBytesInUse();
         auto* pCtrl = new CZARN_DataManagerCtrl;
         pCtrl->SetCommonTools(reinterpret_cast<LONG_PTR>(static_cast<CZARN_OleWndEx*>(&tools)));
         state.ResumeTiming();
         pCtrl->ExtractVariableFromCsvData(text.c_str());
         state.PauseTiming();
         dBytesPerVariable =
-            static_cast<double>(mallinfo2().uordblks - nBefore) / static_cast<double>(state.range(0));
+            static_cast<double>(HeapBytesInUse() - nBefore) / static_cast<double>(state.range(0));
         delete pCtrl;
         processor.requests.clear();
         state.ResumeTiming();

@@ -78,8 +78,8 @@ void BM_PollingPass(benchmark::State& state) {
     SinkControl sink;
     if (bLinked) {
         for (LONG i = 0; i < ctrl.m_mapVariables.GetCount(); ++i) {
-            std::string strName = std::to_string(i);
-            strName.insert(strName.begin(), 'V');
+            std::string strName(1, 'V');
+            strName += std::to_string(i);
             ctrl.LinkToVariable(strName.c_str(), 0, "meter",
                                 reinterpret_cast<LONG_PTR>(static_cast<IZARN_LinkedControl*>(&sink)));
         }

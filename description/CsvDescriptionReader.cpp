@@ -1,5 +1,7 @@
 #include "description/CsvDescriptionReader.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -8,32 +10,123 @@ namespace {
 
 enum class Section { None, Groups, Vars, Other };
 
-constexpr std::size_t kGroupFields = 5;
-constexpr std::size_t kVariableFields = 6;
-constexpr std::size_t kMaxFields = kVariableFields;
-
+// ' ', and '\t' '\n' '\v' '\f' '\r', which lie next to each other.
 bool IsCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
-// Cuts the record's fields off the line as if one ";" had been appended to it: field k ends at
-// the k-th ";". False when the line runs out of ";" before the last field is complete.
-bool CutFields(std::string_view line, std::size_t nFields, std::string_view (&fields)[kMaxFields]) {
-    // Fields are short: a plain scan beats a library search per field.
-    const char* const pBegin = line.data();
-    const char* const pEnd = pBegin + line.size();
-    const char* pStart = pBegin;
-    std::size_t k = 0;
-    for (const char* p = pBegin; p < pEnd && k < nFields; ++p) {
-        if (*p != ';') continue;
-        fields[k++] = std::string_view(pStart, static_cast<std::size_t>(p - pStart));
-        pStart = p + 1;
-    }
-    if (k == nFields) return true;
-    if (k + 1 < nFields) return false;  // the appended ";" only ends the last field
-    fields[k] = std::string_view(pStart, static_cast<std::size_t>(pEnd - pStart));
-    return true;
+// The same inside a line of the text, where a line feed ends the line instead.
+bool IsSpaceInLine(char c) {
+    return c != '\n' && IsCSpace(c);
 }
+
+bool IsDigit(char c) {
+    return static_cast<unsigned char>(c - '0') <= 9;
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// How many of the eight bytes at p are decimal digits before the first that is not (0 to 8).
+int LeadingDigitsOfEight(const char* p) {
+    std::uint64_t nWord;
+    std::memcpy(&nWord, p, 8);
+    // Byte by byte without carries between bytes: a byte's high bit tells "at least '0'" and
+    // "above '9'" once the byte itself is below 0x80; other bytes are no digits anyway.
+    const std::uint64_t nLow = nWord & ~kHighBits;
+    const std::uint64_t nAtLeastZero = nLow + (0x80 - '0') * kEachByte;
+    const std::uint64_t nAboveNine = nLow + (0x80 - '9' - 1) * kEachByte;
+    const std::uint64_t nDigit = nAtLeastZero & ~nAboveNine & ~nWord & kHighBits;
+    const std::uint64_t nOther = ~nDigit & kHighBits;
+    return nOther == 0 ? 8 : std::countr_zero(nOther) / 8;
+}
+
+// The value of the nDigits (1 to 8) digits at p, as three multiplications.
+std::int64_t ValueOfLeadingDigits(const char* p, int nDigits) {
+    std::uint64_t nWord;
+    std::memcpy(&nWord, p, 8);
+    // Only the digits stay, moved up to the last places of an eight-digit number led by '0's.
+    const int nShift = 8 * (8 - nDigits);
+    if (nShift > 0) nWord = (nWord << nShift) | (0x3030303030303030ull >> (64 - nShift));
+    nWord = (nWord & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
+    nWord = (nWord & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
+    return static_cast<std::int64_t>((nWord & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32);
+}
+
+// The number at p as atoi reads it (see ReadCsvNumber); p moves past what was read. No number
+// character is a ";" or (read in a line) a line feed, so the read never runs into the next field.
+template <bool (*IsSpace)(char)>
+LONG ReadNumberAt(const char*& p, const char* pEnd) {
+    while (p < pEnd && IsSpace(*p)) ++p;
+    bool bNegative = false;
+    if (p < pEnd && (*p == '+' || *p == '-')) bNegative = *p++ == '-';
+    // Up to eight digits are read at once where the text has eight bytes left; nine digits
+    // never leave 32 bits, so only a longer number needs holding at the bound.
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<LONG>::max()} + 1;
+    std::int64_t nMagnitude = 0;
+    if (pEnd - p >= 8) {
+        const int nDigits = LeadingDigitsOfEight(p);
+        if (nDigits > 0) nMagnitude = ValueOfLeadingDigits(p, nDigits);
+        p += nDigits;
+        if (nDigits == 8 && p < pEnd && IsDigit(*p)) nMagnitude = nMagnitude * 10 + (*p++ - '0');
+    } else {
+        const char* const pShortEnd = pEnd - p > 9 ? p + 9 : pEnd;
+        for (; p < pShortEnd && IsDigit(*p); ++p) nMagnitude = nMagnitude * 10 + (*p - '0');
+    }
+    for (; p < pEnd && IsDigit(*p); ++p) {
+        nMagnitude = nMagnitude * 10 + (*p - '0');
+        if (nMagnitude > kLimit) nMagnitude = kLimit;
+    }
+    if (bNegative) return static_cast<LONG>(-nMagnitude);  // -2^31 at most
+    return nMagnitude >= kLimit ? std::numeric_limits<LONG>::max() : static_cast<LONG>(nMagnitude);
+}
+
+// Reads a record's fields off the line that starts at p in one pass, finding the line's end on
+// the way: field k ends at the line's k-th ";", the last one may end the line. A record is
+// complete when every field but its last ended at a ";".
+class FieldCursor {
+public:
+    FieldCursor(const char* p, const char* pTextEnd) : m_p(p), m_pEnd(pTextEnd) {}
+
+    // The next field as text.
+    std::string_view Text() {
+        const char* pStart = m_p;
+        SkipToFieldEnd();
+        const std::string_view field(pStart, static_cast<std::size_t>(m_p - pStart));
+        Close();
+        return field;
+    }
+    // The next field as a number; what follows the number in the field is passed over.
+    LONG Number() {
+        const LONG lValue = ReadNumberAt<IsSpaceInLine>(m_p, m_pEnd);
+        SkipToFieldEnd();
+        Close();
+        return lValue;
+    }
+    bool EveryFieldClosed() const { return !m_bRanOut; }
+    // Where the line ends: its line feed, or the end of the text.
+    const char* LineEnd() const {
+        if (m_p == m_pEnd || *m_p == '\n') return m_p;
+        const void* pFeed = std::memchr(m_p, '\n', static_cast<std::size_t>(m_pEnd - m_p));
+        return pFeed != nullptr ? static_cast<const char*>(pFeed) : m_pEnd;
+    }
+
+private:
+    void SkipToFieldEnd() {
+        while (m_p < m_pEnd && *m_p != ';' && *m_p != '\n') ++m_p;
+    }
+    void Close() {
+        if (m_p < m_pEnd && *m_p == ';') {
+            ++m_p;
+        } else {
+            m_bRanOut = true;  // the line ended: every further field is empty
+        }
+    }
+
+    const char* m_p;
+    const char* m_pEnd;
+    bool m_bRanOut = false;
+};
 
 Section SectionOf(std::string_view keyword) {
     if (keyword == "GROUPS") return Section::Groups;
@@ -41,69 +134,82 @@ Section SectionOf(std::string_view keyword) {
     return Section::Other;
 }
 
-void ReadGroupRecord(std::string_view line, CsvDescriptionSink& sink) {
-    std::string_view f[kMaxFields];
-    if (!CutFields(line, kGroupFields, f)) return;
-    CsvGroupRecord record{ReadCsvNumber(f[0]), CString(f[1]), static_cast<SHORT>(ReadCsvNumber(f[2])),
-                          static_cast<DWORD>(ReadCsvNumber(f[3])), static_cast<DWORD>(ReadCsvNumber(f[4]))};
-    sink.OnGroupRecord(record);
+// Each reads the record on the line at p and gives the line's end.
+const char* ReadGroupRecord(const char* p, const char* pTextEnd, CsvDescriptionSink& sink) {
+    FieldCursor fields(p, pTextEnd);
+    const LONG lIndex = fields.Number();
+    const std::string_view name = fields.Text();
+    const LONG lStartLocation = fields.Number();
+    const LONG lStartAddress = fields.Number();
+    const bool bComplete = fields.EveryFieldClosed();  // the size field must at least begin
+    const LONG lSize = fields.Number();
+    if (bComplete) {
+        CsvGroupRecord record{lIndex, CString(name), static_cast<SHORT>(lStartLocation),
+                              static_cast<DWORD>(lStartAddress), static_cast<DWORD>(lSize)};
+        sink.OnGroupRecord(record);
+    }
+    return fields.LineEnd();
 }
 
-void ReadVariableRecord(std::string_view line, CsvDescriptionSink& sink) {
-    std::string_view f[kMaxFields];
-    if (!CutFields(line, kVariableFields, f)) return;
-    CsvVariableRecord record{CString(f[0]),
-                             static_cast<SHORT>(ReadCsvNumber(f[1])),
-                             static_cast<SHORT>(ReadCsvNumber(f[2])),
-                             static_cast<DWORD>(static_cast<WORD>(ReadCsvNumber(f[3]))),
-                             ReadCsvNumber(f[4]),
-                             ReadCsvNumber(f[5])};
-    record.strName.MakeUpper();
-    sink.OnVariableRecord(record);
+const char* ReadVariableRecord(const char* p, const char* pTextEnd, CsvDescriptionSink& sink) {
+    FieldCursor fields(p, pTextEnd);
+    const std::string_view name = fields.Text();
+    const LONG lSize = fields.Number();
+    const LONG lLocation = fields.Number();
+    const LONG lAddress = fields.Number();
+    const LONG lGroupIndex = fields.Number();
+    const bool bComplete = fields.EveryFieldClosed();  // the position field must at least begin
+    const LONG lPosition = fields.Number();
+    if (bComplete) {
+        CsvVariableRecord record{CString(name),
+                                 static_cast<SHORT>(lSize),
+                                 static_cast<SHORT>(lLocation),
+                                 static_cast<DWORD>(static_cast<WORD>(lAddress)),
+                                 lGroupIndex,
+                                 lPosition};
+        record.strName.MakeUpper();
+        sink.OnVariableRecord(record);
+    }
+    return fields.LineEnd();
+}
+
+const char* FindLineEnd(const char* p, const char* pTextEnd) {
+    const void* pFeed = p < pTextEnd ? std::memchr(p, '\n', static_cast<std::size_t>(pTextEnd - p)) : nullptr;
+    return pFeed != nullptr ? static_cast<const char*>(pFeed) : pTextEnd;
 }
 
 }  // namespace
 
 LONG ReadCsvNumber(std::string_view field) {
-    std::size_t i = 0;
-    while (i < field.size() && IsCSpace(field[i])) ++i;
-    bool bNegative = false;
-    if (i < field.size() && (field[i] == '+' || field[i] == '-')) bNegative = field[i++] == '-';
-    // Accumulate as a magnitude and stop growing once past the 32-bit range.
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<LONG>::max()} + 1;
-    std::int64_t nMagnitude = 0;
-    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
-        nMagnitude = nMagnitude * 10 + (field[i] - '0');
-        if (nMagnitude > kLimit) nMagnitude = kLimit;
-    }
-    if (bNegative) return static_cast<LONG>(-nMagnitude);  // -2^31 at most
-    return nMagnitude >= kLimit ? std::numeric_limits<LONG>::max() : static_cast<LONG>(nMagnitude);
+    const char* p = field.data();
+    return ReadNumberAt<IsCSpace>(p, p + field.size());
 }
 
 void ReadCsvDescription(std::string_view text, CsvDescriptionSink& sink) {
     Section section = Section::None;
-    std::size_t nStart = 0;
+    const char* p = text.data();
+    const char* const pEnd = p + text.size();
     // An empty text is one empty line; a line feed at the very end adds no further line.
     do {
-        const void* pFeed =
-            nStart < text.size() ? std::memchr(text.data() + nStart, '\n', text.size() - nStart) : nullptr;
-        const std::size_t nEnd = pFeed != nullptr
-                                     ? static_cast<std::size_t>(static_cast<const char*>(pFeed) - text.data())
-                                     : text.size();
-        const std::string_view line = text.substr(nStart, nEnd - nStart);
-        nStart = nEnd + 1;
-
-        if (line.empty() || line.starts_with("//")) continue;
-        if (line.front() == ':') {
-            const std::size_t nSemi = line.find(';');
-            if (nSemi != std::string_view::npos) section = SectionOf(line.substr(1, nSemi - 1));
-            continue;
+        const bool bEmpty = p == pEnd || *p == '\n';
+        const bool bComment = !bEmpty && *p == '/' && pEnd - p > 1 && p[1] == '/';
+        const bool bHeader = !bEmpty && *p == ':';
+        const char* pLineEnd = nullptr;
+        if (bEmpty || bComment || bHeader || (section != Section::Groups && section != Section::Vars)) {
+            pLineEnd = FindLineEnd(p, pEnd);
+            if (bHeader) {
+                const std::string_view line(p, static_cast<std::size_t>(pLineEnd - p));
+                const std::size_t nSemi = line.find(';');
+                if (nSemi != std::string_view::npos) section = SectionOf(line.substr(1, nSemi - 1));
+            }
+        } else if (section == Section::Groups) {
+            pLineEnd = ReadGroupRecord(p, pEnd, sink);
+        } else {
+            pLineEnd = ReadVariableRecord(p, pEnd, sink);
         }
-        if (section == Section::Groups)
-            ReadGroupRecord(line, sink);
-        else if (section == Section::Vars)
-            ReadVariableRecord(line, sink);
-    } while (nStart < text.size());
+        if (pLineEnd == pEnd) break;
+        p = pLineEnd + 1;
+    } while (p < pEnd);
 }
 
 void ReadCsvDescriptionBytes(const std::uint8_t* pData, std::size_t nSize, CsvDescriptionSink& sink) {

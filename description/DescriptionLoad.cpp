@@ -1,5 +1,6 @@
 // ExtractVariableFromCsvData: building the registry from the host's description, with the first
 // read of every group.
+#include <cstddef>
 #include <memory>
 
 #include "control/CZARN_DataManagerCtrl.h"
@@ -15,17 +16,53 @@ using zplat::CriticalSectionScope;
 
 namespace {
 
-// Hands each record to the control as soon as its line has been read.
+// Hands each record to the control in line order. Once the registry outgrows the processor's
+// caches, a variable record waits until a few more lines have been read: meanwhile the
+// registry's slot for its name is fetched from memory, which would otherwise be the main cost of
+// entering a name. Nothing is observable in between: reading lines touches nothing but the text.
 class RecordApplier final : public zarn::CsvDescriptionSink {
 public:
     explicit RecordApplier(CZARN_DataManagerCtrl& ctrl) : m_ctrl(ctrl) {}
-    void OnGroupRecord(const zarn::CsvGroupRecord& record) override { m_ctrl.ApplyGroupRecord(record); }
+    void OnGroupRecord(const zarn::CsvGroupRecord& record) override {
+        ApplyWaitingRecords();
+        m_ctrl.ApplyGroupRecord(record);
+    }
     void OnVariableRecord(const zarn::CsvVariableRecord& record) override {
-        m_ctrl.ApplyVariableRecord(record);
+        const bool bFetching = m_ctrl.m_mapVariables.Prefetch(record.strName);
+        if (!bFetching && m_nWaiting == 0) {
+            m_ctrl.ApplyVariableRecord(record);
+            return;
+        }
+        if (m_nWaiting == kWaiting) ApplyOldest();
+        m_waiting[(m_nOldest + m_nWaiting) % kWaiting] = record;
+        ++m_nWaiting;
+    }
+    // Applies every record still waiting, oldest first.
+    void ApplyWaitingRecords() {
+        while (m_nWaiting > 0) ApplyOldest();
     }
 
 private:
+    static constexpr std::size_t kWaiting = 4;
+
+    // A record that fails ends the load as it would have without waiting: the records read
+    // after it are dropped, never applied.
+    void ApplyOldest() {
+        const std::size_t nRecord = m_nOldest;
+        m_nOldest = (m_nOldest + 1) % kWaiting;
+        --m_nWaiting;
+        try {
+            m_ctrl.ApplyVariableRecord(m_waiting[nRecord]);
+        } catch (...) {
+            m_nWaiting = 0;
+            throw;
+        }
+    }
+
     CZARN_DataManagerCtrl& m_ctrl;
+    zarn::CsvVariableRecord m_waiting[kWaiting]{};
+    std::size_t m_nOldest = 0;
+    std::size_t m_nWaiting = 0;
 };
 
 }  // namespace
@@ -46,8 +83,16 @@ void CZARN_DataManagerCtrl::ExtractVariableFromCsvData(LPCSTR a_lpCsvData) {
 
     // Step 2: the description, record by record.
     RecordApplier applier(*this);
-    zarn::ReadCsvDescription(a_lpCsvData != nullptr ? std::string_view(a_lpCsvData) : std::string_view(),
-                             applier);
+    try {
+        zarn::ReadCsvDescription(a_lpCsvData != nullptr ? std::string_view(a_lpCsvData) : std::string_view(),
+                                 applier);
+    } catch (...) {
+        // The reader itself failed: what it read before is applied, as if each line had gone in
+        // at once. (A record that failed to apply has dropped those that waited after it.)
+        applier.ApplyWaitingRecords();
+        throw;
+    }
+    applier.ApplyWaitingRecords();
 
     // Step 3: the first read; a group that gives no block ends the load here.
     if (m_pCommunicationLayer != nullptr && !ReadEveryGroupOnce()) return;

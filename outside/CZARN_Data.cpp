@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -9,13 +10,6 @@
 #include "platform/core/MemoryException.h"
 
 namespace {
-
-// "All" in any case; every refresh of a polling pass asks, so it is spelt out byte by byte.
-bool IsAll(const CString& strControl) {
-    if (strControl.GetLength() != 3) return false;
-    const char* p = strControl.GetString();
-    return (p[0] | 0x20) == 'a' && (p[1] | 0x20) == 'l' && (p[2] | 0x20) == 'l';
-}
 
 // A contiguous copy that stays valid while controls run, even if a control writes to the
 // variable meanwhile. Most variables hold a few values: those need no heap.
@@ -49,9 +43,9 @@ CZARN_Data::CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, CString strName, SHO
       m_wGroupOffset(0),
       m_sIndex(sIndex),
       m_lFirstValue(0),
-      m_strName(std::move(strName)),
+      m_nCapacity(1),
       m_plValues(nullptr),
-      m_nCapacity(1) {}
+      m_strName(std::move(strName)) {}
 
 CZARN_Data::~CZARN_Data() {
     delete[] m_plValues;
@@ -63,10 +57,6 @@ CString CZARN_Data::GetVarName() const {
 
 SHORT CZARN_Data::GetIndex() const {
     return m_sIndex;
-}
-
-int CZARN_Data::HeldCount() const {
-    return static_cast<int>(std::min<DWORD>(m_dwValueSize, static_cast<DWORD>(kMaxValues)));
 }
 
 void CZARN_Data::Reserve(int nCount) {
@@ -91,6 +81,11 @@ void CZARN_Data::SetSingleValue(LONG lValue, int nPos) {
     if (static_cast<DWORD>(nPos) >= m_dwValueSize) m_dwValueSize = static_cast<DWORD>(nPos) + 1;
 }
 
+// Growing goes value by value, as SetSingleValue grows, so the storage ends up the same.
+void CZARN_Data::SetLeadingBytesGrowing(const BYTE* pBytes, int nCount) {
+    for (int i = 0; i < nCount; ++i) SetSingleValue(pBytes[i], i);
+}
+
 void CZARN_Data::SetValues(const LONG* plValues, int nCount, int nFirst) {
     if (plValues == nullptr || nCount <= 0 || nFirst < 0 || nFirst >= kMaxValues) return;
     const int nStored = std::min(nCount, kMaxValues - nFirst);
@@ -106,54 +101,64 @@ LONG CZARN_Data::GetValue(int nPos) const {
     return m_plValues != nullptr ? m_plValues[nPos] : m_lFirstValue;
 }
 
-void CZARN_Data::GetValue(LONG* plValues, int nCount, int nFirst) const {
-    if (plValues == nullptr || nCount < 0 || nFirst < 0) return;
+// Inline, so the controls' refresh copies without a call through the library's symbol table.
+inline void CZARN_Data::CopyValues(LONG* plValues, int nCount, int nFirst) const {
     const LONG* plStorage = m_plValues != nullptr ? m_plValues : &m_lFirstValue;
     const int nInStorage = nFirst < m_nCapacity ? std::min(nCount, m_nCapacity - nFirst) : 0;
-    if (nInStorage > 0) std::copy(plStorage + nFirst, plStorage + nFirst + nInStorage, plValues);
+    if (nInStorage == 1) {
+        *plValues = plStorage[nFirst];  // most variables hold one value: no library copy for it
+    } else if (nInStorage > 0) {
+        std::copy(plStorage + nFirst, plStorage + nFirst + nInStorage, plValues);
+    }
     std::fill(plValues + nInStorage, plValues + nCount, 0);
 }
 
+void CZARN_Data::GetValue(LONG* plValues, int nCount, int nFirst) const {
+    if (plValues == nullptr || nCount < 0 || nFirst < 0) return;
+    CopyValues(plValues, nCount, nFirst);
+}
+
 BOOL CZARN_Data::AddLinkControl(CString strControl, void* pControl) {
-    if (m_pLinks) {
-        for (const Link& link : *m_pLinks) {
-            if (link.strControl.CompareNoCase(strControl) == 0) return FALSE;
-        }
-    } else {
-        m_pLinks = std::make_unique<std::vector<Link>>();
+    for (const Link& link : m_links) {
+        if (link.strControl.CompareNoCase(strControl) == 0) return FALSE;
     }
-    m_pLinks->push_back({std::move(strControl), pControl});
+    m_links.push_back({std::move(strControl), pControl});
     return TRUE;
 }
 
 BOOL CZARN_Data::IsControlLinked(CString strControl) const {
-    if (!m_pLinks) return FALSE;
-    if (IsAll(strControl)) return m_pLinks->empty() ? FALSE : TRUE;
-    for (const Link& link : *m_pLinks) {
+    if (IsAllControls(strControl)) return m_links.empty() ? FALSE : TRUE;
+    for (const Link& link : m_links) {
         if (link.strControl.CompareNoCase(strControl) == 0) return TRUE;
     }
     return FALSE;
 }
 
 BOOL CZARN_Data::RemoveLinkControl(CString strControl) {
-    if (!m_pLinks) return FALSE;
-    const bool bAll = IsAll(strControl);
-    const auto nBefore = m_pLinks->size();
-    std::erase_if(*m_pLinks,
+    if (m_links.empty()) return FALSE;
+    const bool bAll = IsAllControls(strControl);
+    const auto nBefore = m_links.size();
+    std::erase_if(m_links,
                   [&](const Link& link) { return bAll || link.strControl.CompareNoCase(strControl) == 0; });
-    const bool bRemoved = m_pLinks->size() != nBefore;
-    if (m_pLinks->empty()) m_pLinks.reset();
+    const bool bRemoved = m_links.size() != nBefore;
+    // The last link gone, its storage goes too: an unlinked variable keeps no heap for links.
+    if (m_links.empty()) std::vector<Link>().swap(m_links);
     return bRemoved ? TRUE : FALSE;
 }
 
 template <class Call>
 void CZARN_Data::ForMatchingControls(const CString& strControl, Call call) const {
-    if (!m_pLinks) return;
-    const bool bAll = IsAll(strControl);
+    if (m_links.empty()) return;
+    const bool bAll = IsAllControls(strControl);
+    // The usual case, one control linked and asked for by "All", needs no collecting.
+    if (bAll && m_links.size() == 1) {
+        if (m_links.front().pControl != nullptr) call(m_links.front().pControl);
+        return;
+    }
     // The controls are collected first: a control may unlink others while it is called.
-    SmallBuffer<void*> controls(static_cast<int>(m_pLinks->size()));
+    SmallBuffer<void*> controls(static_cast<int>(m_links.size()));
     int nMatched = 0;
-    for (const Link& link : *m_pLinks) {
+    for (const Link& link : m_links) {
         if (link.pControl != nullptr && (bAll || link.strControl.CompareNoCase(strControl) == 0))
             controls.Data()[nMatched++] = link.pControl;
     }
@@ -164,26 +169,25 @@ void CZARN_Data::ForMatchingControls(const CString& strControl, Call call) const
 
 // A control may unlink others while it is called; those are not called any more.
 bool CZARN_Data::StillLinked(const void* pControl) const {
-    if (!m_pLinks) return false;
-    return std::any_of(m_pLinks->begin(), m_pLinks->end(),
+    return std::any_of(m_links.begin(), m_links.end(),
                        [pControl](const Link& link) { return link.pControl == pControl; });
 }
 
 void CZARN_Data::InitLinkControl(CString strControl) {
     if (!IsLinked()) return;
     SmallBuffer<LONG> values(HeldCount());
-    GetValue(values.Data(), values.Count(), 0);
+    CopyValues(values.Data(), values.Count(), 0);
     ForMatchingControls(strControl, [&](void* pControl) {
         static_cast<IZARN_LinkedControl*>(pControl)->InitFromVariable(m_strName.GetString(), m_sIndex,
                                                                       values.Data(), values.Count());
     });
 }
 
-void CZARN_Data::UpdateLinkControl(CString strControl, bool bSend2Hard) {
+void CZARN_Data::UpdateLinkControls(const CString& strControl, bool bSend2Hard) {
     const bool bSend = bSend2Hard && m_pCommunicationLayer != nullptr;
     if (!IsLinked() && !bSend) return;
     SmallBuffer<LONG> values(HeldCount());
-    GetValue(values.Data(), values.Count(), 0);
+    CopyValues(values.Data(), values.Count(), 0);
     ForMatchingControls(strControl, [&](void* pControl) {
         static_cast<IZARN_LinkedControl*>(pControl)->ShowValues(m_strName.GetString(), values.Data(),
                                                                 values.Count());

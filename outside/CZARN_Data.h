@@ -2,11 +2,11 @@
 // its block in processor memory, and the host controls that show it.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "outside/CZARN_OleWndEx.h"
 #include "outside/CZARN_ValueCount.h"
+#include "outside/ZARN_LinkedControl.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
@@ -33,17 +33,25 @@ public:
     CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, CString strName, SHORT sIndex);
     ~CZARN_Data() override;
 
-    DWORD m_dwValueSize;             // values held, see above; 1 at start
-    DWORD m_dwAddress;               // processor address, 0 at start
-    SHORT m_sLocation;               // processor location, 0 at start
-    CZARN_ValueCount m_sValueCount;  // values in the processor's block, 1 at start
-    CZARN_OleWndEx* m_pCommunicationLayer;
-    WORD m_wGroupOffset;  // where its first value lies in its group's block, 0 at start
+    // The public fields are declared at the end of the class.
 
     CString GetVarName() const;
     SHORT GetIndex() const;
 
     void SetSingleValue(LONG lValue, int nPos);
+    // Stores pBytes[i] at position i for i in 0..nCount-1: exactly what nCount calls of
+    // SetSingleValue in ascending position would store, without a call per value.
+    void SetLeadingBytes(const BYTE* pBytes, int nCount) {
+        if (nCount <= 0) return;
+        if (nCount > m_nCapacity) {
+            SetLeadingBytesGrowing(pBytes, nCount);
+            return;
+        }
+        LONG* plStorage = m_plValues != nullptr ? m_plValues : &m_lFirstValue;
+        plStorage[0] = pBytes[0];  // most variables hold one value
+        for (int i = 1; i < nCount; ++i) plStorage[i] = pBytes[i];
+        if (static_cast<DWORD>(nCount) > m_dwValueSize) m_dwValueSize = static_cast<DWORD>(nCount);
+    }
     // Stores the part of plValues[0..nCount-1] that falls on positions below kMaxValues, from
     // position nFirst on. A null array, negative count or negative first: nothing.
     void SetValues(const LONG* plValues, int nCount, int nFirst);
@@ -64,8 +72,19 @@ public:
     // also go to the processor, once per call whether or not a control matched, when the
     // variable has a communication layer: "SetData" (location & 0xFF, address & 0xFFFF, count,
     // the low byte of each value).
-    void UpdateLinkControl(CString strControl, bool bSend2Hard);
-    bool IsLinked() const { return m_pLinks && !m_pLinks->empty(); }
+    void UpdateLinkControl(const CString& strControl, bool bSend2Hard) {
+        // A polling pass refreshes every linked variable: nothing linked, or one control and one
+        // value, are settled here without a call into the library.
+        if (!bSend2Hard) {
+            if (m_links.empty()) return;
+            if (m_links.size() == 1 && m_dwValueSize == 1 && IsAllControls(strControl)) {
+                ShowFirstValue(m_links.front().pControl);
+                return;
+            }
+        }
+        UpdateLinkControls(strControl, bSend2Hard);
+    }
+    bool IsLinked() const { return !m_links.empty(); }
 
 private:
     struct Link {
@@ -73,19 +92,49 @@ private:
         void* pControl;
     };
 
+    // "All" in any case: the name that reaches every linked control.
+    static bool IsAllControls(const CString& strControl) {
+        if (strControl.GetLength() != 3) return false;
+        const char* p = strControl.GetString();
+        return (p[0] | 0x20) == 'a' && (p[1] | 0x20) == 'l' && (p[2] | 0x20) == 'l';
+    }
+    // Shows a non-null control the one value held (a copy, as the control may write meanwhile).
+    void ShowFirstValue(void* pControl) const {
+        if (pControl == nullptr) return;
+        const LONG lValue = m_plValues != nullptr ? m_plValues[0] : m_lFirstValue;
+        static_cast<IZARN_LinkedControl*>(pControl)->ShowValues(m_strName.GetString(), &lValue, 1);
+    }
+    void UpdateLinkControls(const CString& strControl, bool bSend2Hard);
     // The positions a caller sees: m_dwValueSize, which the system may also set directly.
-    int HeldCount() const;
+    int HeldCount() const {
+        return static_cast<int>(m_dwValueSize < static_cast<DWORD>(kMaxValues) ? m_dwValueSize : kMaxValues);
+    }
+    // GetValue without its checks: plValues holds nCount entries, nFirst is not negative.
+    void CopyValues(LONG* plValues, int nCount, int nFirst) const;
     void Reserve(int nCount);
+    void SetLeadingBytesGrowing(const BYTE* pBytes, int nCount);
     // Calls call(pControl) for each linked, non-null control that strControl names, as they
     // were linked when the walk began; a control unlinked meanwhile is not called.
     template <class Call>
     void ForMatchingControls(const CString& strControl, Call call) const;
     bool StillLinked(const void* pControl) const;
 
+public:
+    // The public fields, in their declaration order: callers read and write them directly.
+    DWORD m_dwValueSize;             // values held, see above; 1 at start
+    DWORD m_dwAddress;               // processor address, 0 at start
+    SHORT m_sLocation;               // processor location, 0 at start
+    CZARN_ValueCount m_sValueCount;  // values in the processor's block, 1 at start
+    CZARN_OleWndEx* m_pCommunicationLayer;
+    WORD m_wGroupOffset;  // where its first value lies in its group's block, 0 at start
+
+private:
+    // What a polling pass touches of a one-value variable follows the fields above, so that it
+    // shares their cache line.
     SHORT m_sIndex;
     LONG m_lFirstValue;  // position 0 while the variable holds one value: no heap for those
-    CString m_strName;
-    LONG* m_plValues;  // null until a second position is written; then all positions
     int m_nCapacity;
-    std::unique_ptr<std::vector<Link>> m_pLinks;  // null until the first link
+    LONG* m_plValues;  // null until a second position is written; then all positions
+    std::vector<Link> m_links;
+    CString m_strName;  // what a linked control is shown with the values
 };

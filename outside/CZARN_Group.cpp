@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 #include "outside/CZARN_Data.h"
@@ -20,7 +21,10 @@ CZARN_Group::~CZARN_Group() = default;
 void CZARN_Group::SetElementAt(int nIndex, CObject* pElement) {
     if (nIndex < 0 || nIndex > kMaxElementIndex) return;
     const auto nPosition = static_cast<std::int32_t>(nIndex);
-    const bool bIsVariable = dynamic_cast<CZARN_Data*>(pElement) != nullptr;
+    // Members are nearly always variables themselves: comparing the exact type spares the
+    // search through the class tree that a cast makes.
+    const bool bIsVariable = pElement != nullptr && (typeid(*pElement) == typeid(CZARN_Data) ||
+                                                     dynamic_cast<CZARN_Data*>(pElement) != nullptr);
     m_dwExpectedLength.Invalidate();
     try {
         // Descriptions list their members in ascending order: those land at the end.
@@ -50,10 +54,6 @@ CObject* CZARN_Group::GetFirstElement() {
     return ElementAtCursor();
 }
 
-CObject* CZARN_Group::GetNextElement() {
-    return ElementAtCursor();
-}
-
 CObject* CZARN_Group::ElementAtCursor() {
     // The cursor is trusted only while the element before it is still the one given last;
     // after a change in front of it the walk finds its place again by position.
@@ -66,9 +66,7 @@ CObject* CZARN_Group::ElementAtCursor() {
         m_nCursor = static_cast<std::size_t>(it - m_elements.begin());
     }
     if (m_nCursor >= m_elements.size()) return nullptr;
-    const Element& element = m_elements[m_nCursor++];
-    m_nLastPosition = element.nPosition;
-    return element.pElement;
+    return StepCursor();
 }
 
 DWORD CZARN_Group::SumOfValueCounts() const {

@@ -32,7 +32,13 @@ public:
     // last (the first member on a fresh group), null at the end. Members placed or removed
     // during a walk are seen or skipped by their position.
     CObject* GetFirstElement();
-    CObject* GetNextElement();
+    CObject* GetNextElement() {
+        // A walk that nothing disturbed steps on here; any other case finds its place again.
+        if (m_nCursor >= m_elements.size() || m_nCursor == 0 ||
+            m_elements[m_nCursor - 1].nPosition != m_nLastPosition)
+            return ElementAtCursor();
+        return StepCursor();
+    }
 
     CString GetName() const;
     DWORD GetSize() const;
@@ -51,6 +57,17 @@ private:
 
     DWORD SumOfValueCounts() const;
     CObject* ElementAtCursor();
+    // Gives the element at a valid cursor (below the end) and moves past it.
+    CObject* StepCursor() {
+        // Walks go on to the next members: their variables are fetched while this one is used.
+        if (m_nCursor + kPrefetchAhead < m_elements.size())
+            __builtin_prefetch(m_elements[m_nCursor + kPrefetchAhead].pElement);
+        const Element& element = m_elements[m_nCursor++];
+        m_nLastPosition = element.nPosition;
+        return element.pElement;
+    }
+
+    static constexpr std::size_t kPrefetchAhead = 8;
 
     CString m_strName;
     SHORT m_sStartLocation;

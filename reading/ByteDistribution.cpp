@@ -1,5 +1,7 @@
 #include "reading/ByteDistribution.h"
 
+#include <algorithm>
+
 #include "outside/CZARN_Data.h"
 #include "outside/CZARN_Group.h"
 #include "reading/GroupWalk.h"
@@ -14,8 +16,12 @@ std::size_t DistributeBlock(CZARN_Group& group, const BYTE* pBytes, std::size_t 
     ForEachMember(group, [&](CZARN_Data& variable) {
         if (bRecordOffsets) variable.m_wGroupOffset = static_cast<WORD>(nByte);
         const int nCount = variable.m_sValueCount;
-        for (int i = 0; i < nCount; ++i, ++nByte) {
-            if (nByte < nLength) variable.SetSingleValue(pBytes[nByte], i);
+        if (nCount > 0) {
+            // Values whose bytes lie past the block keep theirs; the byte index still moves on.
+            const auto nTaken = static_cast<std::size_t>(nCount);
+            if (nByte < nLength)
+                variable.SetLeadingBytes(pBytes + nByte, static_cast<int>(std::min(nTaken, nLength - nByte)));
+            nByte += nTaken;
         }
         if (variable.IsLinked()) variable.UpdateLinkControl(strAll, false);
         return true;

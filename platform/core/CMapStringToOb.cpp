@@ -1,5 +1,6 @@
 #include "platform/core/CMapStringToOb.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -60,11 +61,13 @@ std::uint64_t CMapStringToOb::HashOf(std::string_view key) {
 
 std::size_t CMapStringToOb::Probe(std::string_view key, std::uint64_t nHash) const {
     const std::size_t nMask = m_index.size() - 1;
+    const std::uint64_t nTag = nHash & 0xFFFFFFFF00000000ull;
     for (std::size_t i = nHash & nMask;; i = (i + 1) & nMask) {
-        const std::uint32_t nEntry = m_index[i];
-        if (nEntry == kFree) return i;
-        const Entry& entry = m_entries[nEntry];
-        if (entry.nHash == nHash && entry.strKey.View() == key) return i;
+        const std::uint64_t nSlot = m_index[i];
+        if (nSlot == kFree) return i;
+        if ((nSlot & 0xFFFFFFFF00000000ull) != nTag) continue;
+        const Entry& entry = m_entries[static_cast<std::uint32_t>(nSlot)];
+        if (entry.nHash == nHash && KeyAt(entry) == key) return i;
     }
 }
 
@@ -74,14 +77,20 @@ BOOL CMapStringToOb::Lookup(const char* key, CObject*& rValue) const {
 
 BOOL CMapStringToOb::Lookup(std::string_view key, CObject*& rValue) const {
     if (m_nCount == 0) return FALSE;
-    const std::uint32_t nEntry = m_index[Probe(key, HashOf(key))];
-    if (nEntry == kFree) return FALSE;
-    rValue = m_entries[nEntry].pValue;
+    const std::uint64_t nSlot = m_index[Probe(key, HashOf(key))];
+    if (nSlot == kFree) return FALSE;
+    rValue = m_entries[static_cast<std::uint32_t>(nSlot)].pValue;
     return TRUE;
 }
 
+bool CMapStringToOb::Prefetch(const CString& key) const {
+    if (m_index.size() < kPrefetchFromSlots) return false;
+    __builtin_prefetch(&m_index[HashOf(key.View()) & (m_index.size() - 1)]);
+    return true;
+}
+
 void CMapStringToOb::Rebuild(std::size_t nSlots) {
-    std::vector<std::uint32_t> index;
+    std::vector<std::uint64_t> index;
     try {
         index.assign(nSlots, kFree);
     } catch (const std::bad_alloc&) {
@@ -89,22 +98,25 @@ void CMapStringToOb::Rebuild(std::size_t nSlots) {
     }
     const std::size_t nMask = nSlots - 1;
     for (std::size_t e = 0; e < m_entries.size(); ++e) {
-        std::size_t i = m_entries[e].nHash & nMask;
+        const std::uint64_t nHash = m_entries[e].nHash;
+        std::size_t i = nHash & nMask;
         while (index[i] != kFree) i = (i + 1) & nMask;
-        index[i] = static_cast<std::uint32_t>(e);
+        index[i] = SlotOf(static_cast<std::uint32_t>(e), nHash);
     }
     m_index.swap(index);
 }
 
-CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_t nHash) {
-    if (zplat::ShouldFailAllocation(zplat::AllocSite::Collection) || m_nCount + 1 >= kFree)
+CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_t nHash, std::size_t nSlot) {
+    if (zplat::ShouldFailAllocation(zplat::AllocSite::Collection) || m_nCount + 1 >= kMaxEntries)
         AfxThrowMemoryException();
     // Everything that can fail comes before the first change.
-    CString strKey;
+    if (m_keys.size() + key.size() > kMaxEntries) AfxThrowMemoryException();
     try {
-        strKey = CString(key);
         if (m_entries.size() == m_entries.capacity())
             m_entries.reserve(m_entries.empty() ? 16 : m_entries.size() * 2);
+        if (m_keys.capacity() - m_keys.size() < key.size())
+            m_keys.reserve(
+                std::max(m_keys.size() * 2, m_keys.size() + std::max<std::size_t>(key.size(), 256)));
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
@@ -113,9 +125,13 @@ CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_
         std::size_t nSlots = m_index.empty() ? kFirstSlots : m_index.size() * 2;
         while ((m_nCount + 1) * 2 > nSlots) nSlots *= 2;
         Rebuild(nSlots);
+        nSlot = Probe(key, nHash);
     }
-    m_index[Probe(key, nHash)] = static_cast<std::uint32_t>(m_entries.size());
-    m_entries.push_back(Entry{std::move(strKey), nullptr, nHash});  // capacity reserved above
+    const auto nEntry = static_cast<std::uint32_t>(m_entries.size());
+    m_index[nSlot] = SlotOf(nEntry, nHash);
+    const auto nOffset = static_cast<std::uint32_t>(m_keys.size());
+    m_keys.insert(m_keys.end(), key.begin(), key.end());  // capacity reserved above
+    m_entries.push_back(Entry{nullptr, nOffset, static_cast<std::uint32_t>(key.size()), nHash});
     ++m_nCount;
     return m_entries.back();
 }
@@ -125,26 +141,31 @@ void CMapStringToOb::SetAt(const char* key, CObject* newValue) {
 }
 
 CObject*& CMapStringToOb::operator[](const char* key) {
-    const std::string_view keyText = KeyOf(key);
-    const std::uint64_t nHash = HashOf(keyText);
-    if (m_nCount > 0) {
-        const std::uint32_t nEntry = m_index[Probe(keyText, nHash)];
-        if (nEntry != kFree) return m_entries[nEntry].pValue;  // present: never fails
+    return ValueOf(KeyOf(key));
+}
+
+CObject*& CMapStringToOb::ValueOf(std::string_view key) {
+    const std::uint64_t nHash = HashOf(key);
+    std::size_t nSlot = 0;
+    if (!m_index.empty()) {
+        nSlot = Probe(key, nHash);
+        const std::uint64_t nFound = m_index[nSlot];
+        if (nFound != kFree) return m_entries[static_cast<std::uint32_t>(nFound)].pValue;  // never fails
     }
-    return Insert(keyText, nHash).pValue;
+    return Insert(key, nHash, nSlot).pValue;
 }
 
 BOOL CMapStringToOb::RemoveKey(const char* key) {
     if (m_nCount == 0) return FALSE;
     const std::string_view keyText = KeyOf(key);
     std::size_t i = Probe(keyText, HashOf(keyText));
-    const std::uint32_t nRemoved = m_index[i];
-    if (nRemoved == kFree) return FALSE;
+    if (m_index[i] == kFree) return FALSE;
+    const auto nRemoved = static_cast<std::uint32_t>(m_index[i]);
 
     // Backward shift: later slots of the same run move up, so no probe ever stops early.
     const std::size_t nMask = m_index.size() - 1;
     for (std::size_t j = (i + 1) & nMask; m_index[j] != kFree; j = (j + 1) & nMask) {
-        const std::size_t nHome = m_entries[m_index[j]].nHash & nMask;
+        const std::size_t nHome = m_entries[static_cast<std::uint32_t>(m_index[j])].nHash & nMask;
         // Slot j may fill the hole at i when its home lies cyclically outside (i, j].
         const bool bCanMove = i <= j ? (nHome <= i || nHome > j) : (nHome <= i && nHome > j);
         if (bCanMove) {
@@ -153,24 +174,44 @@ BOOL CMapStringToOb::RemoveKey(const char* key) {
         }
     }
     m_index[i] = kFree;
+    m_nDeadKeyBytes += m_entries[nRemoved].nKeyLength;
 
     // The last entry takes the removed one's place; its index slot follows it.
     const auto nLast = static_cast<std::uint32_t>(m_entries.size() - 1);
     if (nRemoved != nLast) {
         const Entry& last = m_entries[nLast];
         std::size_t k = last.nHash & nMask;
-        while (m_index[k] != nLast) k = (k + 1) & nMask;
-        m_index[k] = nRemoved;
-        m_entries[nRemoved] = std::move(m_entries[nLast]);
+        while (static_cast<std::uint32_t>(m_index[k]) != nLast) k = (k + 1) & nMask;
+        m_index[k] = SlotOf(nRemoved, last.nHash);
+        m_entries[nRemoved] = last;
     }
     m_entries.pop_back();
     --m_nCount;
+    if (m_nDeadKeyBytes > m_keys.size() / 2) CompactKeys();
     return TRUE;
+}
+
+void CMapStringToOb::CompactKeys() {
+    std::vector<char> keys;
+    try {
+        keys.reserve(m_keys.size() - m_nDeadKeyBytes);
+    } catch (const std::bad_alloc&) {
+        return;  // a removal never fails: the dead bytes stay until a later one
+    }
+    for (Entry& entry : m_entries) {
+        const std::string_view key = KeyAt(entry);
+        entry.nKeyOffset = static_cast<std::uint32_t>(keys.size());
+        keys.insert(keys.end(), key.begin(), key.end());
+    }
+    m_keys.swap(keys);
+    m_nDeadKeyBytes = 0;
 }
 
 void CMapStringToOb::RemoveAll() {
     std::vector<Entry>().swap(m_entries);
-    std::vector<std::uint32_t>().swap(m_index);
+    std::vector<char>().swap(m_keys);
+    std::vector<std::uint64_t>().swap(m_index);
+    m_nDeadKeyBytes = 0;
     m_nCount = 0;
 }
 
@@ -185,7 +226,7 @@ void CMapStringToOb::GetNextAssoc(POSITION& rNextPosition, CString& rKey, CObjec
         rNextPosition = nullptr;  // a position from before a change: nothing more
         return;
     }
-    rKey = m_entries[nIndex].strKey;
+    rKey = CString(KeyAt(m_entries[nIndex]));
     rValue = m_entries[nIndex].pValue;
     rNextPosition = nIndex + 1 < m_entries.size() ? ToPosition(nIndex + 1) : nullptr;
 }

@@ -15,6 +15,13 @@ std::string_view ViewOf(const char* psz) {
 
 // The part of text before its first zero byte.
 std::string_view UpToZero(std::string_view text) {
+    // Names and fields are short: looking at their bytes beats a library search.
+    constexpr std::size_t kShort = 32;
+    if (text.size() <= kShort) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\0') return text.substr(0, i);
+        return text;
+    }
     return text.substr(0, text.find('\0'));
 }
 

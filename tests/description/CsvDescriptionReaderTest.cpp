@@ -1,6 +1,9 @@
 // The CSV description reader on its own: lines, sections, fields and numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,13 +37,13 @@ std::vector<std::string> Read(std::string_view text) {
 
 TEST(CsvDescriptionReader, ReadsTheProcessorMapExampleLineByLine) {
     EXPECT_EQ(Read(kExampleDescription), (std::vector<std::string>{
-                                 "G 0 [VUMeters] 1 256 4",
-                                 "G 1 [Preset] 2 0 3",
-                                 "V [LEFT] 2 1 256 0 0",
-                                 "V [RIGHT] 2 1 258 0 1",
-                                 "V [NUMBER] 1 2 0 1 0",
-                                 "V [LABEL] 2 2 1 1 1",
-                             }));
+                                             "G 0 [VUMeters] 1 256 4",
+                                             "G 1 [Preset] 2 0 3",
+                                             "V [LEFT] 2 1 256 0 0",
+                                             "V [RIGHT] 2 1 258 0 1",
+                                             "V [NUMBER] 1 2 0 1 0",
+                                             "V [LABEL] 2 2 1 1 1",
+                                         }));
 }
 
 struct ReaderCase {
@@ -107,6 +110,18 @@ const ReaderCase kCases[] = {
     {"NegativeIndicesHandedOnUnchanged",
      ":GROUPS;\n-4;G;0;0;0\n:VARS;\nA;1;0;0;-1;-2\n",
      {"G -4 [G] 0 0 0", "V [A] 1 0 0 -1 -2"}},
+    // A record's fields and its line's end are found in one pass: nothing may run into the next line.
+    {"BlanksAtTheLineEndDoNotReachTheNextLine",
+     ":VARS;\nA;1;0;0;0; \t\n7;1;0;0;0;0\n:GROUPS;\n1;G;0;0;\n9;H;0;0;0\n",
+     {"V [A] 1 0 0 0 0", "V [7] 1 0 0 0 0", "G 1 [G] 0 0 0", "G 9 [H] 0 0 0"}},
+    {"IncompleteRecordLeavesTheNextLineWhole",
+     ":VARS;\nA;1;2\nB;1;0;0;0;3\n:GROUPS;\n0;G\n1;H;0;0;0\n",
+     {"V [B] 1 0 0 0 3", "G 1 [H] 0 0 0"}},
+    {"TextAfterTheLastVariableFieldPassedOver",
+     ":VARS;\nA;1;0;0;0;4;x;y\nB;1;0;0;0;5\n",
+     {"V [A] 1 0 0 0 4", "V [B] 1 0 0 0 5"}},
+    {"LastGroupLineWithoutLineFeed", ":GROUPS;\n0;G;1;2;3", {"G 0 [G] 1 2 3"}},
+    {"ZeroByteEndsTheNameButNotTheRecord", std::string(":VARS;\nA\0B;1;0;0;0;6\n", 21), {"V [A] 1 0 0 0 6"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, CsvDescriptionReaderCases, ::testing::ValuesIn(kCases),
@@ -141,6 +156,29 @@ TEST(CsvDescriptionReader, ManyLinesAreReadInOnePass) {
     ReadCsvDescription(text, counter);
     EXPECT_EQ(counter.nCount, kLines);
     EXPECT_EQ(counter.lLast, kLines - 1);
+}
+
+// Numbers are read several digits at a time where the field leaves room for it: every length of
+// digits, with what may lead and follow them, must read as strtol reads it, held at 32 bits.
+TEST(CsvDescriptionReader, NumbersReadAsStrtolHeldAt32Bits) {
+    auto expected = [](const std::string& field) {
+        const long long llValue = std::strtoll(field.c_str(), nullptr, 10);
+        return static_cast<LONG>(std::clamp<long long>(llValue, std::numeric_limits<LONG>::min(),
+                                                       std::numeric_limits<LONG>::max()));
+    };
+    const std::string digits = "98765432109876543210123";
+    for (const char* pszLead : {"", "-", "+", " \t", "  -", "x"}) {
+        for (std::size_t nDigits = 0; nDigits <= 22; ++nDigits) {
+            for (const char* pszTail :
+                 {"", ";", "a;0;0;0;0;0", "\r", "99:", "\xB5\xB9\xB0\xB1\xB2\xB3\xB4\xB6", "\xE9;"}) {
+                const std::string field = pszLead + digits.substr(0, nDigits) + pszTail;
+                EXPECT_EQ(ReadCsvNumber(field), expected(field)) << "[" << field << "]";
+            }
+        }
+    }
+    EXPECT_EQ(ReadCsvNumber("00000000000000042;"), 42);
+    EXPECT_EQ(ReadCsvNumber("2147483648"), std::numeric_limits<LONG>::max());
+    EXPECT_EQ(ReadCsvNumber("-2147483649;;;;;;;;"), std::numeric_limits<LONG>::min());
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // and the start timer.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "control/DataManagerTimers.h"
 #include "outside/CZARN_Dialog.h"
 #include "outside/CZARN_Group.h"
@@ -18,7 +21,9 @@ constexpr const char* kExample = kExampleDescription;
 
 class DescriptionLoad : public ReadingFixture {
 protected:
-    CZARN_Group* Group(INT_PTR nSlot) const { return static_cast<CZARN_Group*>(ctrl->m_arrGroups.GetAt(nSlot)); }
+    CZARN_Group* Group(INT_PTR nSlot) const {
+        return static_cast<CZARN_Group*>(ctrl->m_arrGroups.GetAt(nSlot));
+    }
 };
 
 TEST_F(DescriptionLoad, TheExampleGivesGroupsVariablesValuesAndOffsets) {
@@ -240,6 +245,63 @@ TEST_F(DescriptionLoad, RunningOutOfMemoryStopsTheLoadAndKeepsWhatWasApplied) {
     EXPECT_NE(Variable("A"), nullptr);
     EXPECT_EQ(Variable("B"), nullptr);
     EXPECT_EQ(Group(0)->GetElementCount(), 1);
+}
+
+// A large registry: each variable record waits a few lines while its registry slot is fetched.
+// The load must come out exactly as if every record had gone in at once, in line order, also
+// when a group record follows variables that are still waiting.
+class LargeDescriptionLoad : public DescriptionLoad {
+protected:
+    static constexpr int kVariables = 40000;  // enough for the registry to fetch ahead
+
+    static std::string LargeText() {
+        std::string text = ":GROUPS;\n0;VUMeters;1;0;";
+        text += std::to_string(kVariables);
+        text += "\n:VARS;\n";
+        for (int i = 0; i < kVariables; ++i) {
+            text += 'v';
+            text += std::to_string(i);
+            text += ";1;2;";
+            text += std::to_string(i * 3);
+            text += ";0;";
+            text += std::to_string(i);
+            text += '\n';
+        }
+        // The slot's group is replaced while the last variables still wait: they belong to the first.
+        return text + ":GROUPS;\n0;Other;1;0;1\n:VARS;\nLAST;1;1;0;0;0\n";
+    }
+};
+
+TEST_F(LargeDescriptionLoad, EveryRecordIsAppliedInLineOrder) {
+    processor.Script(Block(std::vector<BYTE>(1, 5)));
+    Load(LargeText().c_str());
+    EXPECT_EQ(ctrl->m_mapVariables.GetCount(), kVariables + 1);
+    for (int i = 0; i < kVariables; i += 1009) {
+        const std::string strName = std::string(1, 'V') += std::to_string(i);
+        const CZARN_Data* pVariable = Variable(strName.c_str());
+        ASSERT_NE(pVariable, nullptr) << strName;
+        EXPECT_EQ(pVariable->m_dwAddress, static_cast<DWORD>(i * 3 & 0xFFFF));
+        EXPECT_EQ(pVariable->m_sLocation, 2);
+    }
+    ASSERT_EQ(ctrl->m_arrRetiredGroups.GetSize(), 1);
+    auto* pFirst = static_cast<CZARN_Group*>(ctrl->m_arrRetiredGroups.GetAt(0));
+    EXPECT_EQ(pFirst->GetElementCount(), kVariables);
+    EXPECT_EQ(Group(0)->GetName(), "Other");
+    EXPECT_EQ(Group(0)->GetElementCount(), 1);
+    EXPECT_EQ(Values("LAST"), std::vector<LONG>{5});
+    EXPECT_EQ(processor.requests.size(), 1u);  // only the group in the slot is read
+}
+
+TEST_F(LargeDescriptionLoad, AVariableThatFailsDropsTheRecordsThatWaitedAfterIt) {
+    constexpr int kFailing = 35000;                                 // past the point where records wait
+    zplat::FailAllocation(zplat::AllocSite::Object, kFailing + 2);  // after the group and kFailing variables
+    EXPECT_THROW(ctrl->ExtractVariableFromCsvData(LargeText().c_str()), CMemoryException);
+    ExpectLockReleased();
+    EXPECT_EQ(ctrl->m_mapVariables.GetCount(), kFailing);
+    EXPECT_NE(Variable(("V" + std::to_string(kFailing - 1)).c_str()), nullptr);
+    EXPECT_EQ(Variable(("V" + std::to_string(kFailing)).c_str()), nullptr);
+    EXPECT_EQ(Variable(("V" + std::to_string(kFailing + 1)).c_str()), nullptr);
+    EXPECT_EQ(Group(0)->GetElementCount(), kFailing);
 }
 
 }  // namespace

@@ -239,4 +239,29 @@ TEST_F(CZARN_DataLinksTest, SendToHardwareWithoutMatchingControlOrLayer) {
     EXPECT_EQ(first.calls.size(), 1u);
 }
 
+// A polling pass refreshes a one-value variable with one control by "All" without collecting the
+// controls first; the control must get the same call, a copy of the value, and may unlink itself.
+TEST_F(CZARN_DataLinksTest, OneControlOfAOneValueVariableIsShownByAll) {
+    var.SetSingleValue(42, 0);
+    var.AddLinkControl("Meter", first.AsLink());
+    first.onCall = [this] { var.SetSingleValue(7, 0); };
+    for (const char* pszAll : {"All", "aLL"}) {
+        SCOPED_TRACE(pszAll);
+        first.calls.clear();
+        var.SetSingleValue(42, 0);
+        var.UpdateLinkControl(pszAll, false);
+        ASSERT_EQ(first.calls.size(), 1u);
+        EXPECT_EQ(first.calls[0].strKind, "show");
+        EXPECT_EQ(first.calls[0].strVarName, "SPEED");
+        EXPECT_EQ(first.calls[0].values, std::vector<LONG>{42});
+        EXPECT_EQ(var.GetValue(0), 7);
+    }
+    first.onCall = [this] { var.RemoveLinkControl("Meter"); };
+    var.UpdateLinkControl("All", false);
+    EXPECT_FALSE(var.IsLinked());
+    var.UpdateLinkControl("All", false);
+    EXPECT_EQ(first.calls.size(), 2u);
+    EXPECT_TRUE(comm.writes.empty());
+}
+
 }  // namespace

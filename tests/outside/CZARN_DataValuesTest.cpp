@@ -2,6 +2,7 @@
 // m_dwValueSize follows the writes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -158,6 +159,41 @@ TEST(CZARN_DataValuesTest, IndexIsKept) {
     for (const SHORT sIndex : {SHORT{0}, SHORT{-1}, SHORT{12}}) {
         const CZARN_Data var(nullptr, "ARRAY", sIndex);
         EXPECT_EQ(var.GetIndex(), sIndex);
+    }
+}
+
+// The polling pass stores a block's bytes with SetLeadingBytes; it must leave a variable exactly
+// as the same bytes stored one by one with SetSingleValue, growing or not.
+TEST(CZARN_DataValuesTest, LeadingBytesStoreWhatSingleWritesWould) {
+    const BYTE abBytes[] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0xFF, 0x80, 17, 33, 65, 129, 255, 1, 2, 3, 4};
+    struct Case {
+        const char* pszName;
+        std::function<void(CZARN_Data&)> prepare;
+        int nCount;
+    };
+    const Case cases[] = {
+        {"OneByteOnAFreshVariable", [](CZARN_Data&) {}, 1},
+        {"NoBytes", [](CZARN_Data&) {}, 0},
+        {"GrowingPastOneValue", [](CZARN_Data&) {}, 20},
+        {"WithinWhatIsHeld",
+         [](CZARN_Data& v) {
+             const LONG al[] = {-1, -2, -3, -4, -5, -6, -7, -8};
+             v.SetValues(al, 8, 0);
+         },
+         3},
+        {"ValueSizeSetByTheSystem", [](CZARN_Data& v) { v.m_dwValueSize = 12; }, 2},
+        {"AfterAFarWrite", [](CZARN_Data& v) { v.SetSingleValue(77, 1000); }, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CZARN_Data bulk(nullptr, "BULK", 0);
+        CZARN_Data single(nullptr, "SINGLE", 0);
+        c.prepare(bulk);
+        c.prepare(single);
+        bulk.SetLeadingBytes(abBytes, c.nCount);
+        for (int i = 0; i < c.nCount; ++i) single.SetSingleValue(abBytes[i], i);
+        EXPECT_EQ(bulk.m_dwValueSize, single.m_dwValueSize);
+        for (int nPos = 0; nPos < 1100; ++nPos) ASSERT_EQ(bulk.GetValue(nPos), single.GetValue(nPos)) << nPos;
     }
 }
 

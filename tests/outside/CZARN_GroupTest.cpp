@@ -163,6 +163,19 @@ TEST_F(CZARN_GroupTest, MembersThatAreNoVariableCountZero) {
     EXPECT_EQ(Walk(group), (std::vector<CObject*>{&notAVariable, V(0)}));
 }
 
+// Placing tells variables by their exact type first; a class derived from CZARN_Data is still
+// a variable and its values count.
+TEST_F(CZARN_GroupTest, MembersDerivedFromAVariableCountTheirValues) {
+    struct DerivedVariable final : CZARN_Data {
+        DerivedVariable() : CZARN_Data(nullptr, "D", 0) {}
+    };
+    DerivedVariable derived;
+    derived.m_sValueCount = static_cast<SHORT>(5);
+    group.SetElementAt(0, &derived);
+    group.SetElementAt(1, V(0));
+    EXPECT_EQ(static_cast<DWORD>(group.m_dwExpectedLength), 6u);
+}
+
 // The registry deletes every variable before any group. A group that looked at its members on
 // the way out would read freed memory here (a use-after-free under the sanitizers).
 TEST(CZARN_GroupTeardownTest, GroupOutlivesItsDeletedMembers) {

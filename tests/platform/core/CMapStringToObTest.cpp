@@ -2,6 +2,7 @@
 // once, and a failed insertion that leaves the map as it was.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -143,17 +144,17 @@ TEST_F(CMapStringToObTest, ReplacingAValueNeverFails) {
     EXPECT_THROW(map.SetAt("other", &m_c), CMemoryException);  // still armed for a new key
 }
 
-}  // namespace
-
-namespace {
-
 // Removal in an open-addressed table moves later entries of a run: after removing every third
 // key of many, each remaining key must still be found and each removed one must not, across
 // growth of the table and with keys whose slots collide.
 TEST_F(CMapStringToObTest, RemovingKeysKeepsEveryOtherKeyReachable) {
     CMapStringToOb map;
     constexpr int kKeys = 5000;
-    auto keyOf = [](int i) { return "K" + std::to_string(i * 7919 % 100003); };
+    auto keyOf = [](int i) {
+        std::string strKey(1, 'K');
+        strKey += std::to_string(i * 7919 % 100003);
+        return strKey;
+    };
     for (int i = 0; i < kKeys; ++i) map.SetAt(keyOf(i).c_str(), &m_a);
     for (int i = 0; i < kKeys; i += 3) EXPECT_TRUE(map.RemoveKey(keyOf(i).c_str()));
     EXPECT_FALSE(map.RemoveKey(keyOf(0).c_str()));
@@ -164,6 +165,60 @@ TEST_F(CMapStringToObTest, RemovingKeysKeepsEveryOtherKeyReachable) {
     map.RemoveAll();
     EXPECT_TRUE(map.IsEmpty());
     EXPECT_EQ(Found(map, keyOf(1).c_str()), nullptr);
+}
+
+// Removed keys leave their bytes behind until those outweigh the live ones; then the key bytes
+// are packed again. Every key left must come back exactly, by look-up and by iteration.
+TEST_F(CMapStringToObTest, KeysSurviveRepeatedRemovalAndReentry) {
+    CMapStringToOb map;
+    std::map<std::string, CObject*> expected;
+    auto keyOf = [](int i) {
+        return std::string(static_cast<std::size_t>(1 + i % 23), 'a' + i % 26) + std::to_string(i);
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 3000; ++i) {
+            const std::string key = keyOf(round * 1000 + i);
+            map.SetAt(key.c_str(), i % 2 ? &m_a : &m_b);
+            expected[key] = i % 2 ? &m_a : &m_b;
+        }
+        for (auto it = expected.begin(); it != expected.end();) {
+            if (std::hash<std::string>{}(it->first) % 4 != 0) {
+                EXPECT_TRUE(map.RemoveKey(it->first.c_str()));
+                it = expected.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    ASSERT_EQ(map.GetCount(), static_cast<INT_PTR>(expected.size()));
+    const auto entries = Entries(map);
+    EXPECT_EQ((std::map<std::string, CObject*>(entries.begin(), entries.end())), expected);
+    for (const auto& [key, value] : expected) EXPECT_EQ(Found(map, key.c_str()), value) << key;
+}
+
+// The CString form of operator[] and the prefetch hint (which only pays, and only acts, in a
+// large map) must find and enter exactly what the text form does.
+TEST_F(CMapStringToObTest, CStringKeysAndPrefetchAgreeWithTextKeys) {
+    CMapStringToOb map;
+    constexpr int kKeys = 40000;  // enough for the index to pass the size from which prefetching acts
+    bool bPrefetched = false;
+    for (int i = 0; i < kKeys; ++i) {
+        const CString key((std::string(1, 'N') += std::to_string(i)).c_str());
+        bPrefetched = map.Prefetch(key) || bPrefetched;
+        CObject*& rValue = map[key];
+        EXPECT_EQ(rValue, nullptr);
+        rValue = i % 2 ? &m_a : &m_b;
+    }
+    EXPECT_TRUE(bPrefetched);
+    EXPECT_EQ(map.GetCount(), kKeys);
+    for (int i = 0; i < kKeys; i += 97) {
+        const CString key((std::string(1, 'N') += std::to_string(i)).c_str());
+        EXPECT_TRUE(map.Prefetch(key));
+        EXPECT_EQ(map[key], i % 2 ? &m_a : &m_b);
+        EXPECT_EQ(Found(map, key.GetString()), i % 2 ? &m_a : &m_b);
+    }
+    EXPECT_EQ(map.GetCount(), kKeys);  // finding entered nothing
+    EXPECT_FALSE(CMapStringToOb().Prefetch(CString("N1")));
 }
 
 }  // namespace
