@@ -60,6 +60,10 @@ int CriticalSectionDepth(const CRITICAL_SECTION* pcs) {
     return pcs->depth;
 }
 
+std::thread::id CriticalSectionOwner(const CRITICAL_SECTION* pcs) {
+    return pcs != nullptr ? pcs->owner.load() : std::thread::id();
+}
+
 bool CriticalSectionHeld(const CRITICAL_SECTION* pcs) {
     return pcs != nullptr && pcs->owner.load() != std::thread::id();
 }

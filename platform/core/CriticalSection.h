@@ -27,6 +27,8 @@ namespace zplat {
 int CriticalSectionDepth(const CRITICAL_SECTION* pcs);
 // True when some thread holds pcs.
 bool CriticalSectionHeld(const CRITICAL_SECTION* pcs);
+// The thread that holds pcs, or a default id when none does.
+std::thread::id CriticalSectionOwner(const CRITICAL_SECTION* pcs);
 
 // Enters on construction and leaves on destruction, so every exit of a scope leaves once.
 class CriticalSectionScope {

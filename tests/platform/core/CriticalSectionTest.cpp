@@ -33,20 +33,25 @@ TEST_F(CriticalSectionTest, OwnerReentersAndCountsDepth) {
     EXPECT_FALSE(zplat::CriticalSectionHeld(&m_cs));
 }
 
-TEST_F(CriticalSectionTest, OtherThreadSeesHeldButNoDepth) {
+TEST_F(CriticalSectionTest, OtherThreadSeesHeldByTheOwnerButNoDepth) {
+    EXPECT_EQ(zplat::CriticalSectionOwner(&m_cs), std::thread::id());
     EnterCriticalSection(&m_cs);
     EnterCriticalSection(&m_cs);
     int otherDepth = -1;
     bool otherSawHeld = false;
+    std::thread::id otherSawOwner;
     std::thread other([&] {
         otherDepth = zplat::CriticalSectionDepth(&m_cs);
         otherSawHeld = zplat::CriticalSectionHeld(&m_cs);
+        otherSawOwner = zplat::CriticalSectionOwner(&m_cs);
     });
     other.join();
     LeaveCriticalSection(&m_cs);
     LeaveCriticalSection(&m_cs);
     EXPECT_EQ(otherDepth, 0);
     EXPECT_TRUE(otherSawHeld);
+    EXPECT_EQ(otherSawOwner, std::this_thread::get_id());
+    EXPECT_EQ(zplat::CriticalSectionOwner(&m_cs), std::thread::id());
 }
 
 TEST_F(CriticalSectionTest, OtherThreadWaitsForTheLastLeave) {
