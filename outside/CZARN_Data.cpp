@@ -137,13 +137,10 @@ BOOL CZARN_Data::IsControlLinked(CString strControl) const {
 BOOL CZARN_Data::RemoveLinkControl(CString strControl) {
     if (m_links.empty()) return FALSE;
     const bool bAll = IsAllControls(strControl);
-    const auto nBefore = m_links.size();
-    std::erase_if(m_links,
-                  [&](const Link& link) { return bAll || link.strControl.CompareNoCase(strControl) == 0; });
-    const bool bRemoved = m_links.size() != nBefore;
     // The last link gone, its storage goes too: an unlinked variable keeps no heap for links.
-    if (m_links.empty()) std::vector<Link>().swap(m_links);
-    return bRemoved ? TRUE : FALSE;
+    const std::size_t nRemoved = m_links.EraseIf(
+        [&](const Link& link) { return bAll || link.strControl.CompareNoCase(strControl) == 0; });
+    return nRemoved > 0 ? TRUE : FALSE;
 }
 
 template <class Call>

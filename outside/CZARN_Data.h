@@ -2,10 +2,9 @@
 // its block in processor memory, and the host controls that show it.
 #pragma once
 
-#include <vector>
-
 #include "outside/CZARN_OleWndEx.h"
 #include "outside/CZARN_ValueCount.h"
+#include "outside/ZARN_InlineVector.h"
 #include "outside/ZARN_LinkedControl.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
@@ -134,7 +133,7 @@ private:
     SHORT m_sIndex;
     LONG m_lFirstValue;  // position 0 while the variable holds one value: no heap for those
     int m_nCapacity;
-    LONG* m_plValues;  // null until a second position is written; then all positions
-    std::vector<Link> m_links;
-    CString m_strName;  // what a linked control is shown with the values
+    LONG* m_plValues;                          // null until a second position is written; then all positions
+    zarn::ZARN_InlineVector<Link, 1> m_links;  // one link needs no heap
+    CString m_strName;                         // what a linked control is shown with the values
 };

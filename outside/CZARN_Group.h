@@ -60,8 +60,13 @@ private:
     // Gives the element at a valid cursor (below the end) and moves past it.
     CObject* StepCursor() {
         // Walks go on to the next members: their variables are fetched while this one is used.
-        if (m_nCursor + kPrefetchAhead < m_elements.size())
-            __builtin_prefetch(m_elements[m_nCursor + kPrefetchAhead].pElement);
+        if (m_nCursor + kPrefetchAhead < m_elements.size()) {
+            // A variable spans more than one cache line; a prefetch never faults, wherever it points.
+            const char* pAhead =
+                reinterpret_cast<const char*>(m_elements[m_nCursor + kPrefetchAhead].pElement);
+            __builtin_prefetch(pAhead);
+            __builtin_prefetch(pAhead + 64);
+        }
         const Element& element = m_elements[m_nCursor++];
         m_nLastPosition = element.nPosition;
         return element.pElement;
