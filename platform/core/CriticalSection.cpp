@@ -40,7 +40,13 @@ void EnterCriticalSection(LPCRITICAL_SECTION pcs) {
         ++pcs->depth;
         return;
     }
-    pcs->mutex.lock();
+    // Only a thread that finds the section taken counts itself as waiting: an uncontended entry
+    // stays one atomic operation.
+    if (!pcs->mutex.try_lock()) {
+        pcs->waiters.fetch_add(1, std::memory_order_relaxed);
+        pcs->mutex.lock();
+        pcs->waiters.fetch_sub(1, std::memory_order_relaxed);
+    }
     pcs->owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
     pcs->depth = 1;
 }
@@ -62,6 +68,10 @@ int CriticalSectionDepth(const CRITICAL_SECTION* pcs) {
 
 std::thread::id CriticalSectionOwner(const CRITICAL_SECTION* pcs) {
     return pcs != nullptr ? pcs->owner.load() : std::thread::id();
+}
+
+int CriticalSectionWaiters(const CRITICAL_SECTION* pcs) {
+    return pcs != nullptr ? pcs->waiters.load(std::memory_order_relaxed) : 0;
 }
 
 bool CriticalSectionHeld(const CRITICAL_SECTION* pcs) {

@@ -9,7 +9,8 @@
 struct CRITICAL_SECTION {
     std::mutex mutex;
     std::atomic<std::thread::id> owner{};
-    int depth = 0;  // touched only by the owner
+    std::atomic<int> waiters{0};  // threads queued behind the owner
+    int depth = 0;                // touched only by the owner
     bool initialised = false;
 };
 using LPCRITICAL_SECTION = CRITICAL_SECTION*;
@@ -29,6 +30,9 @@ int CriticalSectionDepth(const CRITICAL_SECTION* pcs);
 bool CriticalSectionHeld(const CRITICAL_SECTION* pcs);
 // The thread that holds pcs, or a default id when none does.
 std::thread::id CriticalSectionOwner(const CRITICAL_SECTION* pcs);
+// How many threads wait to enter pcs right now, so a test can tell that a call on another thread
+// queued behind the lock it holds, instead of going on without it.
+int CriticalSectionWaiters(const CRITICAL_SECTION* pcs);
 
 // Enters on construction and leaves on destruction, so every exit of a scope leaves once.
 class CriticalSectionScope {

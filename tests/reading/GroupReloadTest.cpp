@@ -40,6 +40,19 @@ TEST_F(GroupReload, PresetReadsTheFirstGroupOfThatExactName) {
     EXPECT_EQ(knob.shown[0].values, (std::vector<LONG>{3, 4}));
 }
 
+TEST_F(GroupReload, TheLockIsHeldAcrossTheReadAndTheRefreshOfLinkedControls) {
+    FakeLinkedControl knob;
+    ctrl->LinkToVariable("P", 0, "knob", knob.AsLinkPointer());
+    std::vector<int> depths;
+    auto noteDepth = [&] { depths.push_back(zplat::CriticalSectionDepth(&ctrl->m_csAccess)); };
+    processor.onRead = noteDepth;
+    knob.onCall = noteDepth;
+    processor.Script(Block({3, 4}));
+    Send(UM_RELOAD_PRESET);
+    EXPECT_EQ(depths, (std::vector<int>{1, 1}));  // "GetData", then the knob's refresh
+    EXPECT_EQ(Values("P"), (std::vector<LONG>{3, 4}));
+}
+
 TEST_F(GroupReload, SettingsOfTwoGroupsOfOneNameReadsTheLowerSlot) {
     processor.Script(Block({9}));
     Send(UM_RELOAD_SETTINGS);

@@ -2,6 +2,8 @@
 // timers, and the question when the processor stops answering.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "control/DataManagerTimers.h"
 #include "outside/CZARN_Dialog.h"
 #include "platform/dialogs/MessageBoxStyles.h"
@@ -57,6 +59,64 @@ protected:
 
     zplat::ScriptedPresenter user;
 };
+
+// The start timer and foreign timers are always passed on to the default handling; a polling
+// pass passes its WM_TIMER on only when it ends normally, never from a failure exit.
+TEST_F(PollingCycle, OnlyPassesThatEndNormallyHandTheTimerOnToTheDefault) {
+    processor.fallback = Block({0, 0, 0, 0});
+    Load(kMeters);
+    ::SetTimer(ctrl->GetSafeHwnd(), 77, 300, nullptr);
+    AdvanceTime(Duration(500));
+    EXPECT_EQ(ctrl->defaulted, (std::vector<UINT_PTR>{77, kStartTimerId}));
+    ::KillTimer(ctrl->GetSafeHwnd(), 77);
+
+    struct Case {
+        const char* pszWhat;
+        const char* pszText;
+        std::function<void()> arrange;
+        bool bDefaulted;
+    };
+    const Case cases[] = {
+        {"a good read", kMeters,
+         [&] {
+             processor.Script(Block({1, 2, 3, 4}));
+         },
+         true},
+        {"no communication layer", kMeters, [&] { ctrl->m_pCommunicationLayer = nullptr; }, true},
+        {"nothing to read", ":GROUPS;\n0;Other;1;0;1\n", [] {}, true},
+        {"no block", kMeters, [&] { processor.Script(NoBlock()); }, false},
+        {"a short block", kMeters, [&] { processor.Script(Block({1})); }, false},
+        {"silent, no boxes", kMeters,
+         [&] {
+             ctrl->m_bNoMsgBox = true;
+             processor.Script(Silent());
+         },
+         false},
+        {"silent, Retry", kMeters,
+         [&] {
+             processor.Script(Silent());
+             user.Press(IDRETRY);
+         },
+         false},
+        {"silent, leaving", kMeters,
+         [&] {
+             processor.Script(Silent());
+             user.Press(IDCANCEL);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        StartPolling(c.pszText);
+        ctrl->m_bNoMsgBox = false;
+        c.arrange();
+        ctrl->defaulted.clear();
+        AdvanceTime(Duration(50));
+        EXPECT_EQ(ctrl->defaulted,
+                  c.bDefaulted ? std::vector<UINT_PTR>{kPollTimerId} : std::vector<UINT_PTR>{})
+            << c.pszWhat;
+        ExpectLockReleased();
+    }
+}
 
 TEST_F(PollingCycle, AnOrdinaryPassReadsVUMetersAndSpreadsTheBlock) {
     FakeLinkedControl meter;

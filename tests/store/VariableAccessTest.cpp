@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 #include "platform/core/MemoryException.h"
 #include "tests/support/ControlFixture.h"
+#include "tests/support/LockWatch.h"
 
 namespace zarn::test {
 namespace {
@@ -185,6 +187,76 @@ TEST_F(VariableAccess, EveryMethodLeavesTheLockAsOftenAsItEnteredIt) {
         ctrl->GetValueSize(pszName);
         ExpectLockReleased();
         ctrl->GetVarLocAdr(pszName, &sLoc, &lValue);
+        ExpectLockReleased();
+    }
+}
+
+// A caller on another thread must wait while the lock is held elsewhere (here by the test, as a
+// polling pass on the host's thread would hold it), and then sees what the holder did.
+TEST_F(VariableAccess, ValueCallsWaitForTheLockAndSeeWhatItsHolderChanged) {
+    ctrl->AddVariable("Q");
+    CZARN_Data* pVariable = Variable("Q");
+    const std::array<LONG, 2> alIn{5, 6};
+    std::array<LONG, 2> alOut{};
+    LONG lSize = 0;
+    SHORT sLoc = 0;
+    LONG lAdr = 0;
+    struct Case {
+        const char* pszWhat;
+        std::function<void()> call;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"SetValues", [&] { ctrl->SetValues("", "q", reinterpret_cast<LONG_PTR>(alIn.data()), 2, 1); },
+         [&] {
+             EXPECT_EQ(pVariable->GetValue(0), 7);
+             EXPECT_EQ(pVariable->GetValue(2), 6);
+         }},
+        {"GetValue", [&] { ctrl->GetValue("q", reinterpret_cast<LONG_PTR>(alOut.data()), 2, 0); },
+         [&] {
+             EXPECT_EQ(alOut, (std::array<LONG, 2>{7, 5}));
+         }},
+        {"GetValueSize", [&] { lSize = ctrl->GetValueSize("q"); }, [&] { EXPECT_EQ(lSize, 40); }},
+        {"GetVarLocAdr", [&] { ctrl->GetVarLocAdr("q", &sLoc, &lAdr); },
+         [&] {
+             EXPECT_EQ(sLoc, -4);
+             EXPECT_EQ(lAdr, 4000);
+         }},
+    };
+    for (const Case& c : cases) {
+        const bool bQueued = CallQueuesBehindLock(&ctrl->m_csAccess, c.call, [&] {
+            pVariable->SetSingleValue(7, 0);
+            pVariable->m_dwValueSize = 40;
+            pVariable->m_sLocation = -4;
+            pVariable->m_dwAddress = 4000;
+        });
+        EXPECT_TRUE(bQueued) << c.pszWhat << " went on without the lock";
+        c.check();
+        ExpectLockReleased();
+    }
+}
+
+// The moment a call reads or writes the caller's array, the lock is held: it is not let go
+// between the look-up and the work.
+TEST_F(VariableAccess, TheCallersMemoryIsTouchedOnlyUnderTheLock) {
+    ctrl->AddVariable("W");
+    ctrl->SetSingleValue("", "W", 3, 1);
+    LockDepthPage page(&ctrl->m_csAccess);
+    LONG* plPage = page.As<LONG>();
+    struct Case {
+        const char* pszWhat;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"GetValue", [&] { ctrl->GetValue("w", reinterpret_cast<LONG_PTR>(plPage), 2, 0); }},
+        {"SetValues", [&] { ctrl->SetValues("", "w", reinterpret_cast<LONG_PTR>(plPage), 2, 0); }},
+        {"GetVarLocAdr", [&] { ctrl->GetVarLocAdr("w", reinterpret_cast<SHORT*>(plPage + 1), plPage); }},
+    };
+    for (const Case& c : cases) {
+        page.Arm();
+        c.call();
+        EXPECT_TRUE(page.Touched()) << c.pszWhat;
+        EXPECT_EQ(page.DepthAtFirstTouch(), 1) << c.pszWhat;
         ExpectLockReleased();
     }
 }

@@ -7,6 +7,7 @@ namespace zarn::test {
 FakeCommunicationLayer::FakeCommunicationLayer() {
     AddMethod("GetData", ZARN_FORM_GETDATA, [this](void* pResult, const ZARN_ArgList& args) {
         requests.push_back({args.GetInt(0), args.GetInt(1), args.GetInt(2)});
+        if (onRead) onRead();
         Read read = fallback;
         if (!m_script.empty()) {
             read = std::move(m_script.front());

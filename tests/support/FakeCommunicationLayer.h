@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     Read fallback{std::vector<BYTE>{}, 0, 1};
 
     std::vector<Request> requests;
+    // Called on every "GetData", before it answers: a test looks at the caller's state there.
+    std::function<void()> onRead;
     std::vector<Write> writes;
 
 private:

@@ -1,5 +1,6 @@
 // A control whose window records every WM_TIMER it receives, with the clock's time, before the
-// control handles it: tests read when each timer fired without reaching into the loop.
+// control handles it, and every WM_TIMER the control passes on to the default handling: tests
+// read when each timer fired without reaching into the loop.
 #pragma once
 
 #include <vector>
@@ -25,6 +26,10 @@ public:
                  static_cast<long long>(zplat::CurrentClock().Now().time_since_epoch().count())});
         return CZARN_DataManagerCtrl::WindowProc(message, wParam, lParam);
     }
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TIMER) defaulted.push_back(static_cast<UINT_PTR>(wParam));
+        return CZARN_DataManagerCtrl::DefWindowProc(message, wParam, lParam);
+    }
     // The firings of one timer, as times.
     std::vector<long long> TimesOf(UINT_PTR nId) const {
         std::vector<long long> times;
@@ -33,6 +38,7 @@ public:
         return times;
     }
     std::vector<TimerFiring> firings;
+    std::vector<UINT_PTR> defaulted;  // ids of the WM_TIMER messages given to the default handling
 };
 
 }  // namespace zarn::test

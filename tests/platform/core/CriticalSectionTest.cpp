@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <stdexcept>
 #include <thread>
@@ -80,6 +81,32 @@ TEST_F(CriticalSectionTest, OtherThreadWaitsForTheLastLeave) {
     EXPECT_TRUE(sawReleased);
     EXPECT_EQ(depthInside, 1);
     EXPECT_FALSE(zplat::CriticalSectionHeld(&m_cs));
+}
+
+TEST_F(CriticalSectionTest, WaitersCountsTheThreadsQueuedBehindTheOwner) {
+    EnterCriticalSection(&m_cs);
+    EnterCriticalSection(&m_cs);  // a re-entry by the owner waits for nothing
+    EXPECT_EQ(zplat::CriticalSectionWaiters(&m_cs), 0);
+    std::atomic<int> nEntered{0};
+    auto enterOnce = [&] {
+        EnterCriticalSection(&m_cs);
+        ++nEntered;
+        LeaveCriticalSection(&m_cs);
+    };
+    std::thread first(enterOnce);
+    std::thread second(enterOnce);
+    // Neither can get in, so both are bound to queue; a bound keeps a fault from hanging the test.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (zplat::CriticalSectionWaiters(&m_cs) < 2 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+    EXPECT_EQ(zplat::CriticalSectionWaiters(&m_cs), 2);
+    EXPECT_EQ(nEntered.load(), 0);
+    LeaveCriticalSection(&m_cs);
+    LeaveCriticalSection(&m_cs);
+    first.join();
+    second.join();
+    EXPECT_EQ(nEntered.load(), 2);
+    EXPECT_EQ(zplat::CriticalSectionWaiters(&m_cs), 0);
 }
 
 TEST_F(CriticalSectionTest, ScopeLeavesOnEveryExit) {
