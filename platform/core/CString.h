@@ -65,7 +65,10 @@ public:
     CString& operator+=(const char* psz);
     CString& operator+=(char ch);
 
-    // printf formatting; "%s" of a null address gives "(null)" and never crashes.
+    // printf formatting with the Windows C library's conversions (what each one takes:
+    // PrintfFormat.h); "%s" of a null address gives "(null)" and never crashes. The compiler
+    // checks a literal format by this platform's printf rules, which read "%I64d" as an int with
+    // a flag: formats with I, I32 or I64 go through a run-time format or FormatV.
     void Format(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
     void FormatV(const char* pszFormat, va_list args);
 

@@ -16,7 +16,60 @@ namespace {
 // stray huge number must not turn into a huge allocation.
 constexpr long kMaxField = 1L << 20;
 
-enum class Length { None, Char, Short, Long, LongLong, Size, Max, PtrDiff, LongDouble };
+enum class Length {
+    None,
+    Char,        // hh
+    Short,       // h
+    Long,        // l
+    LongLong,    // ll
+    Size,        // z
+    Max,         // j
+    PtrDiff,     // t
+    LongDouble,  // L
+    Int32,       // I32
+    Int64,       // I64
+    IntPtr,      // I
+    Wide,        // w
+    Unknown,     // I with other digits
+};
+
+// The C type a conversion takes off the list.
+enum class Slot {
+    None,
+    Int,
+    Long,
+    LongLong,
+    Int32,
+    Int64,
+    IntPtr,
+    IntMax,
+    Size,
+    PtrDiff,
+    WideChar,
+    Double,
+    LongDouble,
+    Pointer
+};
+
+// What a conversion prints.
+enum class Kind {
+    Refused,
+    Signed,
+    Unsigned,
+    NarrowChar,
+    WideChar,
+    NarrowText,
+    WideText,
+    Pointer,
+    Count,
+    Real,
+    Percent
+};
+
+struct Plan {
+    Kind kind;
+    Slot slot;
+};
 
 struct Conversion {
     bool leftAlign = false;
@@ -30,11 +83,170 @@ struct Conversion {
     char type = '\0';
 };
 
+// One argument as taken off the list; only the member its slot names is set.
+struct Argument {
+    std::uint64_t word = 0;  // integer slots: the value sign-extended to 64 bits
+    double real = 0;
+    long double longReal = 0;
+    const void* pointer = nullptr;
+};
+
 // The list of arguments in a struct, so that helpers take it by reference whatever type the
 // platform gives va_list.
 struct Arguments {
     va_list list;
 };
+
+static_assert(sizeof(long long) == 8 && sizeof(std::intmax_t) <= 8 && sizeof(std::intptr_t) <= 8 &&
+              sizeof(std::size_t) <= 8 && sizeof(std::ptrdiff_t) <= 8);
+static_assert(sizeof(wint_t) == sizeof(int), "a wide character travels as a promoted int");
+static_assert(sizeof(wchar_t) == 4, "wide texts are read as 32-bit units");
+
+// Integer slots by length; Slot::None where the length names no integer.
+Slot IntegerSlot(Length length) {
+    switch (length) {
+        case Length::None:
+        case Length::Char:
+        case Length::Short:
+            return Slot::Int;
+        case Length::Long:
+            return Slot::Long;
+        case Length::LongLong:
+            return Slot::LongLong;
+        case Length::Int32:
+            return Slot::Int32;
+        case Length::Int64:
+            return Slot::Int64;
+        case Length::IntPtr:
+            return Slot::IntPtr;
+        case Length::Max:
+            return Slot::IntMax;
+        case Length::Size:
+            return Slot::Size;
+        case Length::PtrDiff:
+            return Slot::PtrDiff;
+        default:
+            return Slot::None;
+    }
+}
+
+// The one place that decides what a conversion prints and which argument it takes. A refused
+// conversion still takes one: a double for a floating letter, nothing for '%', otherwise one
+// word (an integer or a pointer), so that the conversions after it read their own arguments.
+Plan PlanFor(char type, Length length) {
+    const Slot integer = IntegerSlot(length);
+    const bool narrowByDefault = type == 'c' || type == 's';  // C and S are wide unless h says narrow
+    switch (type) {
+        case 'd':
+        case 'i':
+            if (integer != Slot::None) return {Kind::Signed, integer};
+            break;
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+            if (integer != Slot::None) return {Kind::Unsigned, integer};
+            break;
+        case 'n':
+            if (integer != Slot::None) return {Kind::Count, Slot::Pointer};
+            break;
+        case 'c':
+        case 'C':
+            if (length == Length::Short || (length == Length::None && narrowByDefault)) {
+                return {Kind::NarrowChar, Slot::Int};
+            }
+            if (length == Length::None || length == Length::Long || length == Length::Wide) {
+                return {Kind::WideChar, Slot::WideChar};
+            }
+            break;
+        case 's':
+        case 'S':
+            if (length == Length::Short || (length == Length::None && narrowByDefault)) {
+                return {Kind::NarrowText, Slot::Pointer};
+            }
+            if (length == Length::None || length == Length::Long || length == Length::Wide) {
+                return {Kind::WideText, Slot::Pointer};
+            }
+            break;
+        case 'p':
+            if (length == Length::None) return {Kind::Pointer, Slot::Pointer};
+            break;
+        case '%':
+            return {length == Length::None ? Kind::Percent : Kind::Refused, Slot::None};
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'F':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A':
+            if (length == Length::None || length == Length::Long) return {Kind::Real, Slot::Double};
+            if (length == Length::LongDouble) return {Kind::Real, Slot::LongDouble};
+            return {Kind::Refused, Slot::Double};
+        default:
+            break;
+    }
+    return {Kind::Refused, Slot::Pointer};
+}
+
+template <typename Integer>
+std::uint64_t Widened(Integer value) {
+    return static_cast<std::uint64_t>(static_cast<long long>(value));
+}
+
+// Takes the argument of a slot off the list.
+Argument Take(Arguments& args, Slot slot) {
+    Argument arg;
+    switch (slot) {
+        case Slot::None:
+            break;
+        case Slot::Int:
+            arg.word = Widened(va_arg(args.list, int));
+            break;
+        case Slot::Long:
+            arg.word = Widened(va_arg(args.list, long));
+            break;
+        case Slot::LongLong:
+            arg.word = Widened(va_arg(args.list, long long));
+            break;
+        case Slot::Int32:
+            arg.word = Widened(va_arg(args.list, std::int32_t));
+            break;
+        case Slot::Int64:
+            arg.word = Widened(va_arg(args.list, std::int64_t));
+            break;
+        case Slot::IntPtr:
+            arg.word = Widened(va_arg(args.list, std::intptr_t));
+            break;
+        case Slot::IntMax:
+            arg.word = Widened(va_arg(args.list, std::intmax_t));
+            break;
+        case Slot::Size:
+            arg.word = Widened(va_arg(args.list, std::make_signed_t<std::size_t>));
+            break;
+        case Slot::PtrDiff:
+            arg.word = Widened(va_arg(args.list, std::ptrdiff_t));
+            break;
+        case Slot::WideChar:
+            arg.word = va_arg(args.list, wint_t);
+            break;
+        case Slot::Double:
+            arg.real = va_arg(args.list, double);
+            break;
+        case Slot::LongDouble:
+            arg.longReal = va_arg(args.list, long double);
+            break;
+        case Slot::Pointer:
+            arg.pointer = va_arg(args.list, const void*);
+            break;
+    }
+    return arg;
+}
+
+int TakeInt(Arguments& args) {
+    return static_cast<int>(static_cast<std::int64_t>(Take(args, Slot::Int).word));
+}
 
 bool IsDigit(char ch) {
     return ch >= '0' && ch <= '9';
@@ -72,13 +284,25 @@ Length ReadLength(const char*& p) {
         case 'L':
             ++p;
             return Length::LongDouble;
+        case 'w':
+            ++p;
+            return Length::Wide;
+        case 'I': {
+            const char* digits = ++p;
+            while (IsDigit(*p)) ++p;
+            const std::string_view size(digits, static_cast<std::size_t>(p - digits));
+            if (size.empty()) return Length::IntPtr;
+            if (size == "32") return Length::Int32;
+            if (size == "64") return Length::Int64;
+            return Length::Unknown;
+        }
         default:
             return Length::None;
     }
 }
 
-// Parses one conversion after its '%'. Returns false when it is malformed; p then stands after
-// the last character that belongs to it.
+// Parses one conversion after its '%', taking any '*' width and precision off the list. Returns
+// false when the format ends before the conversion's letter; p then stands at that end.
 bool Parse(const char*& p, Arguments& args, Conversion& conv) {
     for (;; ++p) {
         if (*p == '-') {
@@ -97,7 +321,7 @@ bool Parse(const char*& p, Arguments& args, Conversion& conv) {
     }
     if (*p == '*') {
         ++p;
-        const long width = va_arg(args.list, int);
+        const long width = TakeInt(args);
         if (width < 0) conv.leftAlign = true;
         conv.width = width < 0 ? -width : width;
     } else if (IsDigit(*p)) {
@@ -107,7 +331,7 @@ bool Parse(const char*& p, Arguments& args, Conversion& conv) {
         ++p;
         if (*p == '*') {
             ++p;
-            const long precision = va_arg(args.list, int);
+            const long precision = TakeInt(args);
             conv.precision = precision < 0 ? -1 : precision;
         } else {
             conv.precision = ReadNumber(p);
@@ -116,116 +340,46 @@ bool Parse(const char*& p, Arguments& args, Conversion& conv) {
     conv.length = ReadLength(p);
     if (*p == '\0') return false;
     conv.type = *p++;
-    if (conv.width > kMaxField || conv.precision > kMaxField) return false;
+    return true;
+}
 
-    const Length len = conv.length;
-    const bool integerLength = len != Length::LongDouble;
-    switch (conv.type) {
-        case 'd':
-        case 'i':
-        case 'u':
-        case 'o':
-        case 'x':
-        case 'X':
-        case 'n':
-            return integerLength;
-        case 'c':
-        case 's':
-            return len == Length::None || len == Length::Long;
-        case 'p':
-        case '%':
-            return len == Length::None;
-        case 'e':
-        case 'E':
-        case 'f':
-        case 'F':
-        case 'g':
-        case 'G':
-        case 'a':
-        case 'A':
-            return len == Length::None || len == Length::Long || len == Length::LongDouble;
+// The number of bits an integer conversion keeps of its argument.
+int IntegerBits(Length length) {
+    switch (length) {
+        case Length::Char:
+            return CHAR_BIT;
+        case Length::Short:
+            return CHAR_BIT * static_cast<int>(sizeof(short));
+        case Length::Long:
+            return CHAR_BIT * static_cast<int>(sizeof(long));
+        case Length::LongLong:
+        case Length::Int64:
+            return 64;
+        case Length::IntPtr:
+            return CHAR_BIT * static_cast<int>(sizeof(std::intptr_t));
+        case Length::Max:
+            return CHAR_BIT * static_cast<int>(sizeof(std::intmax_t));
+        case Length::Size:
+            return CHAR_BIT * static_cast<int>(sizeof(std::size_t));
+        case Length::PtrDiff:
+            return CHAR_BIT * static_cast<int>(sizeof(std::ptrdiff_t));
         default:
-            return false;
+            return CHAR_BIT * static_cast<int>(sizeof(int));
     }
 }
 
-long long ReadSigned(Arguments& args, Length length) {
-    static_assert(sizeof(std::intmax_t) <= sizeof(long long) && sizeof(std::ptrdiff_t) <= sizeof(long long));
-    switch (length) {
-        case Length::Char:
-            return static_cast<signed char>(va_arg(args.list, int));
-        case Length::Short:
-            return static_cast<short>(va_arg(args.list, int));
-        case Length::Long:
-            return va_arg(args.list, long);
-        case Length::LongLong:
-            return va_arg(args.list, long long);
-        case Length::Size:
-            return va_arg(args.list, std::make_signed_t<std::size_t>);
-        case Length::Max:
-            return va_arg(args.list, std::intmax_t);
-        case Length::PtrDiff:
-            return va_arg(args.list, std::ptrdiff_t);
-        default:
-            return va_arg(args.list, int);
-    }
+long long SignedValue(std::uint64_t word, int bits) {
+    const int unused = 64 - bits;
+    return static_cast<long long>(word << unused) >> unused;
 }
 
-unsigned long long ReadUnsigned(Arguments& args, Length length) {
-    static_assert(sizeof(std::uintmax_t) <= sizeof(unsigned long long));
-    switch (length) {
-        case Length::Char:
-            return static_cast<unsigned char>(va_arg(args.list, unsigned int));
-        case Length::Short:
-            return static_cast<unsigned short>(va_arg(args.list, unsigned int));
-        case Length::Long:
-            return va_arg(args.list, unsigned long);
-        case Length::LongLong:
-            return va_arg(args.list, unsigned long long);
-        case Length::Size:
-            return va_arg(args.list, std::size_t);
-        case Length::Max:
-            return va_arg(args.list, std::uintmax_t);
-        case Length::PtrDiff:
-            return static_cast<std::make_unsigned_t<std::ptrdiff_t>>(va_arg(args.list, std::ptrdiff_t));
-        default:
-            return va_arg(args.list, unsigned int);
-    }
-}
-
-// "%n" would let a format write into memory; its argument is taken off the list, untouched.
-void SkipCountPointer(Arguments& args, Length length) {
-    switch (length) {
-        case Length::Char:
-            (void)va_arg(args.list, signed char*);
-            break;
-        case Length::Short:
-            (void)va_arg(args.list, short*);
-            break;
-        case Length::Long:
-            (void)va_arg(args.list, long*);
-            break;
-        case Length::LongLong:
-            (void)va_arg(args.list, long long*);
-            break;
-        case Length::Size:
-            (void)va_arg(args.list, std::size_t*);
-            break;
-        case Length::Max:
-            (void)va_arg(args.list, std::intmax_t*);
-            break;
-        case Length::PtrDiff:
-            (void)va_arg(args.list, std::ptrdiff_t*);
-            break;
-        default:
-            (void)va_arg(args.list, int*);
-            break;
-    }
+unsigned long long UnsignedValue(std::uint64_t word, int bits) {
+    return bits >= 64 ? word : word & ((std::uint64_t{1} << bits) - 1);
 }
 
 // The snprintf format of one conversion, with the flags that conversion allows and the width
 // and precision already resolved.
-std::string DirectiveFor(const Conversion& conv, std::string_view lengthText, char type, bool withPrecision) {
+std::string DirectiveFor(const Conversion& conv, std::string_view lengthText, char type) {
     const bool isSigned = type == 'd';
     const bool isFloat = std::strchr("eEfFgGaA", type) != nullptr;
     const bool isInteger = std::strchr("duoxX", type) != nullptr;
@@ -236,7 +390,7 @@ std::string DirectiveFor(const Conversion& conv, std::string_view lengthText, ch
     if (conv.alternate && (isFloat || type == 'o' || type == 'x' || type == 'X')) directive += '#';
     if (conv.zeroPad && (isInteger || isFloat)) directive += '0';
     if (conv.width >= 0) directive += std::to_string(conv.width);
-    if (withPrecision && conv.precision >= 0) directive += '.' + std::to_string(conv.precision);
+    if (conv.precision >= 0) directive += '.' + std::to_string(conv.precision);
     directive += lengthText;
     directive += type;
     return directive;
@@ -266,95 +420,92 @@ void AppendPadded(std::string& out, std::string_view text, const Conversion& con
     if (conv.leftAlign) out.append(padding, ' ');
 }
 
-// At most maxBytes bytes of the multibyte form of a wide string, in the current locale;
-// characters with no multibyte form are left out.
-std::string NarrowWide(const wchar_t* text, std::size_t maxBytes) {
-    std::string narrow;
-    std::mbstate_t state{};
-    char buffer[MB_LEN_MAX];
-    for (; *text != L'\0'; ++text) {
-        std::mbstate_t before = state;
-        const std::size_t size = std::wcrtomb(buffer, *text, &state);
-        if (size == static_cast<std::size_t>(-1)) {
-            state = before;
-            continue;
-        }
-        if (narrow.size() + size > maxBytes) break;
-        narrow.append(buffer, size);
-    }
-    return narrow;
+// The byte of a wide character's code, as the Windows C library gives it in its default locale:
+// codes up to 255 are their own byte; any other code has none.
+bool ByteOfCode(std::uint32_t code, char& byte) {
+    if (code > 0xFF) return false;
+    byte = static_cast<char>(static_cast<unsigned char>(code));
+    return true;
 }
 
-void AppendChar(std::string& out, Arguments& args, const Conversion& conv) {
-    if (conv.length != Length::Long) {
-        const char ch = static_cast<char>(va_arg(args.list, int));
-        AppendPadded(out, std::string_view(&ch, 1), conv);
-        return;
-    }
-    const wint_t wide = va_arg(args.list, wint_t);
-    char buffer[MB_LEN_MAX];
-    std::mbstate_t state{};
-    const std::size_t size = std::wcrtomb(buffer, static_cast<wchar_t>(wide), &state);
-    if (size == static_cast<std::size_t>(-1)) return;
-    AppendPadded(out, std::string_view(buffer, size), conv);
+void AppendWideChar(std::string& out, const Argument& arg, const Conversion& conv) {
+    char byte = '\0';
+    if (!ByteOfCode(static_cast<std::uint32_t>(arg.word), byte)) return;
+    AppendPadded(out, std::string_view(&byte, 1), conv);
 }
 
-void AppendString(std::string& out, Arguments& args, const Conversion& conv) {
-    const std::size_t maxBytes = conv.precision >= 0 ? static_cast<std::size_t>(conv.precision) : SIZE_MAX;
-    static constexpr std::string_view kNull = "(null)";
-    if (conv.length == Length::Long) {
-        const auto* wide = va_arg(args.list, const wchar_t*);
-        if (wide == nullptr) {
-            AppendPadded(out, kNull.substr(0, maxBytes), conv);
-        } else {
-            AppendPadded(out, NarrowWide(wide, maxBytes), conv);
-        }
-        return;
-    }
-    const char* text = va_arg(args.list, const char*);
-    if (text == nullptr) {
-        AppendPadded(out, kNull.substr(0, maxBytes), conv);
-        return;
-    }
+void AppendNarrowText(std::string& out, const char* text, std::size_t maxBytes, const Conversion& conv) {
     // Never reads past the precision: the text need not end within it.
     std::size_t size = 0;
     while (size < maxBytes && text[size] != '\0') ++size;
     AppendPadded(out, std::string_view(text, size), conv);
 }
 
-void AppendConversion(std::string& out, Arguments& args, const Conversion& conv) {
-    switch (conv.type) {
-        case 'd':
-        case 'i':
-            AppendPrintf(out, DirectiveFor(conv, "ll", 'd', true), ReadSigned(args, conv.length));
+void AppendWideText(std::string& out, const wchar_t* text, std::size_t maxBytes, const Conversion& conv) {
+    std::string narrow;
+    for (; narrow.size() < maxBytes && *text != L'\0'; ++text) {
+        char byte = '\0';
+        if (ByteOfCode(static_cast<std::uint32_t>(*text), byte)) narrow += byte;
+    }
+    AppendPadded(out, narrow, conv);
+}
+
+void AppendText(std::string& out, const Argument& arg, const Conversion& conv, bool wide) {
+    const std::size_t maxBytes = conv.precision >= 0 ? static_cast<std::size_t>(conv.precision) : SIZE_MAX;
+    static constexpr std::string_view kNull = "(null)";
+    if (arg.pointer == nullptr) {
+        AppendPadded(out, kNull.substr(0, maxBytes), conv);
+    } else if (wide) {
+        AppendWideText(out, static_cast<const wchar_t*>(arg.pointer), maxBytes, conv);
+    } else {
+        AppendNarrowText(out, static_cast<const char*>(arg.pointer), maxBytes, conv);
+    }
+}
+
+// A pointer as every hexadecimal digit of its width, in upper case and without a prefix.
+void AppendPointer(std::string& out, const Argument& arg, const Conversion& conv) {
+    auto bits = reinterpret_cast<std::uintptr_t>(arg.pointer);
+    char digits[2 * sizeof bits];
+    for (std::size_t i = sizeof digits; i-- > 0; bits >>= 4) digits[i] = "0123456789ABCDEF"[bits & 0xF];
+    AppendPadded(out, std::string_view(digits, sizeof digits), conv);
+}
+
+void AppendConversion(std::string& out, Kind kind, const Conversion& conv, const Argument& arg) {
+    switch (kind) {
+        case Kind::Signed:
+            AppendPrintf(out, DirectiveFor(conv, "ll", 'd'), SignedValue(arg.word, IntegerBits(conv.length)));
             break;
-        case 'u':
-        case 'o':
-        case 'x':
-        case 'X':
-            AppendPrintf(out, DirectiveFor(conv, "ll", conv.type, true), ReadUnsigned(args, conv.length));
+        case Kind::Unsigned:
+            AppendPrintf(out, DirectiveFor(conv, "ll", conv.type),
+                         UnsignedValue(arg.word, IntegerBits(conv.length)));
             break;
-        case 'c':
-            AppendChar(out, args, conv);
+        case Kind::NarrowChar: {
+            const char ch = static_cast<char>(arg.word);
+            AppendPadded(out, std::string_view(&ch, 1), conv);
             break;
-        case 's':
-            AppendString(out, args, conv);
+        }
+        case Kind::WideChar:
+            AppendWideChar(out, arg, conv);
             break;
-        case 'p':
-            AppendPrintf(out, DirectiveFor(conv, "", 'p', false), va_arg(args.list, void*));
+        case Kind::NarrowText:
+        case Kind::WideText:
+            AppendText(out, arg, conv, kind == Kind::WideText);
             break;
-        case 'n':
-            SkipCountPointer(args, conv.length);
+        case Kind::Pointer:
+            AppendPointer(out, arg, conv);
             break;
-        case '%':
+        case Kind::Real:
+            if (conv.length == Length::LongDouble) {
+                AppendPrintf(out, DirectiveFor(conv, "L", conv.type), arg.longReal);
+            } else {
+                AppendPrintf(out, DirectiveFor(conv, "", conv.type), arg.real);
+            }
+            break;
+        case Kind::Percent:
             out += '%';
             break;
-        default:
-            if (conv.length == Length::LongDouble) {
-                AppendPrintf(out, DirectiveFor(conv, "L", conv.type, true), va_arg(args.list, long double));
-            } else {
-                AppendPrintf(out, DirectiveFor(conv, "", conv.type, true), va_arg(args.list, double));
-            }
+        case Kind::Count:  // "%n" would let a format write into memory: its pointer is left untouched
+        case Kind::Refused:
             break;
     }
 }
@@ -378,10 +529,15 @@ std::string FormatPrintf(const char* fmt, va_list args) {
             }
             const char* start = p++;
             Conversion conv;
-            if (Parse(p, copy, conv)) {
-                AppendConversion(out, copy, conv);
+            const bool complete = Parse(p, copy, conv);
+            const Plan plan = complete ? PlanFor(conv.type, conv.length) : Plan{Kind::Refused, Slot::None};
+            const Argument arg = Take(copy, plan.slot);
+            const bool refused =
+                plan.kind == Kind::Refused || conv.width > kMaxField || conv.precision > kMaxField;
+            if (refused) {
+                out.append(start, static_cast<std::size_t>(p - start));  // stands as written
             } else {
-                out.append(start, static_cast<std::size_t>(p - start));  // a malformed one stands as written
+                AppendConversion(out, plan.kind, conv, arg);
             }
         }
     } catch (...) {

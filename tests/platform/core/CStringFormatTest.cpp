@@ -2,6 +2,7 @@
 // aligned; null texts, "%n" and malformed conversions are handled without touching memory.
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -99,13 +100,14 @@ TEST(CStringFormat, MixedArgumentsStayAligned) {
          "1 2 3.00 four 5"},
         {"double between integers", Formatted("%hhd %f %lld %d", static_cast<signed char>(1), 2.5, 3LL, 4),
          "1 2.500000 3 4"},
-        {"pointer after double", Formatted("%.1f %p %d", 0.5, static_cast<void*>(nullptr), 9), "0.5 (nil) 9"},
+        {"pointer after double", Formatted("%.1f %p %d", 0.5, static_cast<void*>(nullptr), 9),
+         "0.5 0000000000000000 9"},
         {"long double then int", Formatted("%.1Lf %d", 1.5L, 7), "1.5 7"},
         {"star then value", Formatted("%*.*f|%s", 7, 2, 1.0, "x"), "   1.00|x"},
     };
     ExpectAll(cases, cases + std::size(cases));
     char expected[32];
-    std::snprintf(expected, sizeof expected, "%p", static_cast<void*>(&object));
+    std::snprintf(expected, sizeof expected, "%016" PRIXPTR, reinterpret_cast<std::uintptr_t>(&object));
     EXPECT_STREQ(Formatted("%p", static_cast<void*>(&object)), expected);
 }
 
@@ -148,16 +150,124 @@ TEST(CStringFormat, CountConversionWritesNothing) {
 TEST(CStringFormat, MalformedConversionsStandAsWritten) {
     const Case cases[] = {
         {"null format", Unchecked(nullptr), ""},
-        {"unknown conversion", Unchecked("%y %d", 5), "%y 5"},
         {"percent at the end", Unchecked("abc%"), "abc%"},
         {"width at the end", Unchecked("abc%5"), "abc%5"},
-        {"length on text", Unchecked("%hs %d", 5), "%hs 5"},
-        {"length on pointer", Unchecked("%lp %d", 5), "%lp 5"},
-        {"long double on integer", Unchecked("%Ld %d", 5), "%Ld 5"},
-        {"positional", Unchecked("%1$d %d", 5), "%1$d 5"},
-        {"huge width", Unchecked("%99999999999d %d", 5), "%99999999999d 5"},
+        {"length at the end", Unchecked("abc%I64"), "abc%I64"},
         {"alternate on decimal ignored", Unchecked("%#d", 5), "5"},
         {"zero pad on text ignored", Unchecked("%05s", "ab"), "   ab"},
+    };
+    ExpectAll(cases, cases + std::size(cases));
+}
+
+// Each refused conversion is printed as written and still takes one argument, so the conversions
+// after it read their own: a double for a floating letter, one integer or pointer otherwise.
+TEST(CStringFormat, RefusedConversionsTakeTheirArgument) {
+    const Case cases[] = {
+        {"unknown letter", Unchecked("%y %d", 1, 5), "%y 5"},
+        {"unknown letter before text", Unchecked("%k %s %d", 1, "x", 5), "%k x 5"},
+        {"unknown integer size", Unchecked("%I128d %s %d", 1LL, "x", 5), "%I128d x 5"},
+        {"odd integer size", Unchecked("%I3d %s", 1, "x"), "%I3d x"},
+        {"counted string", Unchecked("%Z %s", static_cast<const void*>("s"), "x"), "%Z x"},
+        {"length on pointer", Unchecked("%lp %s", static_cast<const void*>("s"), "x"), "%lp x"},
+        {"long double on integer", Unchecked("%Ld %s", 5, "x"), "%Ld x"},
+        {"size on text", Unchecked("%I64s %s", "a", "x"), "%I64s x"},
+        {"short on floating", Unchecked("%hf %.1f %s", 1.5, 2.5, "x"), "%hf 2.5 x"},
+        {"positional", Unchecked("%1$d %d", 1, 5), "%1$d 5"},
+        {"length on percent takes nothing", Unchecked("%l% %d", 5), "%l% 5"},
+        {"huge width", Unchecked("%99999999999d %s %d", 1, "x", 5), "%99999999999d x 5"},
+        {"width past the limit", Unchecked("%1048577d %s", 1, "x"), "%1048577d x"},
+        {"huge precision on floating", Unchecked("%.99999999999f %.1f", 1.0, 2.5), "%.99999999999f 2.5"},
+        {"huge 64-bit width", Unchecked("%99999999999I64d %s", 1LL, "x"), "%99999999999I64d x"},
+        {"star width past the limit", Unchecked("%*d %s", 1 << 21, 7, "x"), "%*d x"},
+        {"star precision past the limit", Unchecked("%.*s|%s", 1 << 21, "a", "b"), "%.*s|b"},
+    };
+    ExpectAll(cases, cases + std::size(cases));
+}
+
+TEST(CStringFormat, WidthAtTheLimitIsKept) {
+    const CString wide = Formatted("%1048576d|", 7);
+    ASSERT_EQ(wide.GetLength(), 1048577);
+    EXPECT_EQ(wide.Right(2), CString("7|"));
+}
+
+TEST(CStringFormat, WindowsSizesAndTextKinds) {
+    const std::int64_t big = std::int64_t{1} << 40;
+    const Case cases[] = {
+        {"64-bit signed", Unchecked("%I64d|%I64i", INT64_MIN, INT64_MAX),
+         "-9223372036854775808|9223372036854775807"},
+        {"64-bit unsigned", Unchecked("%I64u|%I64o", UINT64_MAX, std::uint64_t{8}),
+         "18446744073709551615|10"},
+        {"64-bit hex",
+         Unchecked("%I64x|%I64X|%#I64x", std::uint64_t{0x123456789ABCDEF0}, std::uint64_t{0x123456789ABCDEF0},
+                   std::uint64_t{255}),
+         "123456789abcdef0|123456789ABCDEF0|0xff"},
+        {"64-bit then text", Unchecked("%I64d %s %d", big, "next", 3), "1099511627776 next 3"},
+        {"64-bit flags",
+         Unchecked("%+I64d|% I64d|%08I64d|%-6I64d|%.3I64u", big, big, -big, std::int64_t{5},
+                   std::uint64_t{7}),
+         "+1099511627776| 1099511627776|-1099511627776|5     |007"},
+        {"32-bit", Unchecked("%I32d %I32u %I32x %s", -5, -1, 255, "x"), "-5 4294967295 ff x"},
+        {"pointer-sized", Unchecked("%Id %Iu %IX %s", std::ptrdiff_t{-3}, SIZE_MAX, std::size_t{0xABC}, "x"),
+         "-3 18446744073709551615 ABC x"},
+        {"64-bit count", Unchecked("%I64n%s", static_cast<std::int64_t*>(nullptr), "x"), "x"},
+        {"wide text in a narrow format", Formatted("[%S|%5S|%-5S|%.2S]", L"wide", L"ab", L"ab", L"wide"),
+         "[wide|   ab|ab   |wi]"},
+        {"null wide text",
+         Unchecked("[%S|%.3S]", static_cast<const wchar_t*>(nullptr), static_cast<const wchar_t*>(nullptr)),
+         "[(null)|(nu]"},
+        {"wide char in a narrow format",
+         Formatted("[%C|%3C]", static_cast<wint_t>(L'A'), static_cast<wint_t>(L'B')), "[A|  B]"},
+        {"narrow by h", Unchecked("[%hs|%hS|%hc|%hC|%4hs]", "ab", "cd", 'e', 'f', "g"), "[ab|cd|e|f|   g]"},
+        {"null narrow by h", Unchecked("[%hs]", static_cast<const char*>(nullptr)), "[(null)]"},
+        {"wide by w",
+         Unchecked("[%ws|%wS|%wc|%wC]", L"ab", L"cd", static_cast<wint_t>(L'e'), static_cast<wint_t>(L'f')),
+         "[ab|cd|e|f]"},
+        {"wide by l on capitals", Unchecked("[%lS|%lC]", L"ab", static_cast<wint_t>(L'c')), "[ab|c]"},
+        {"text after wide ones", Unchecked("%S %C %s %d", L"w", static_cast<wint_t>(L'c'), "x", 5),
+         "w c x 5"},
+    };
+    ExpectAll(cases, cases + std::size(cases));
+}
+
+TEST(CStringFormat, PointerIsSixteenUpperCaseDigits) {
+    const auto* address = reinterpret_cast<const void*>(std::uintptr_t{0x1234ABCDEF});
+    const Case cases[] = {
+        {"null", Formatted("%p", static_cast<const void*>(nullptr)), "0000000000000000"},
+        {"upper case", Formatted("%p", address), "0000001234ABCDEF"},
+        {"width", Formatted("[%20p]", address), "[    0000001234ABCDEF]"},
+        {"left", Formatted("[%-20p]", address), "[0000001234ABCDEF    ]"},
+        {"other flags ignored", Unchecked("[%#+ 0p]", address), "[0000001234ABCDEF]"},
+        {"then text", Formatted("%p %s", address, "x"), "0000001234ABCDEF x"},
+    };
+    ExpectAll(cases, cases + std::size(cases));
+}
+
+// Wide characters become bytes by their code, whatever the process's locale: 1 to 255 give the
+// byte of that value, other codes nothing (the euro sign U+20AC gives nothing, though Windows-1252
+// has a byte for it). A zero ends the text as "%c" of zero does.
+TEST(CStringFormat, WideCharactersByTheirCode) {
+    const wchar_t mixed[] = {L'c', L'a', L'f', 0xE9, 0x20AC, 0x141, 0x1F600, static_cast<wchar_t>(-191),
+                             L'!', 0};
+    const Case cases[] = {
+        {"ascii", Formatted("%lc ", static_cast<wint_t>(65)), "A "},
+        {"one", Formatted("[%lc]", static_cast<wint_t>(1)), "[\x01]"},
+        {"latin byte", Formatted("[%lc]", static_cast<wint_t>(0xE9)), "[\xE9]"},
+        {"byte 0x80", Formatted("[%lc]", static_cast<wint_t>(0x80)), "[\x80]"},
+        {"byte 0xFF", Formatted("[%C]", static_cast<wint_t>(0xFF)), "[\xFF]"},
+        {"256 gives nothing", Formatted("%lc ", static_cast<wint_t>(0x100)), " "},
+        {"euro gives nothing", Formatted("[%lc]", static_cast<wint_t>(0x20AC)), "[]"},
+        {"0x141 is not A", Formatted("[%lc]", static_cast<wint_t>(0x141)), "[]"},
+        {"beyond 16 bits", Formatted("[%lc]", static_cast<wint_t>(0x10041)), "[]"},
+        {"minus one", Formatted("[%lc]", static_cast<wint_t>(-1)), "[]"},
+        {"nothing is not padded", Formatted("[%5lc]", static_cast<wint_t>(0x20AC)), "[]"},
+        {"byte is padded", Formatted("[%3lc|%-3lc]", static_cast<wint_t>(0xE9), static_cast<wint_t>(0xE9)),
+         "[  \xE9|\xE9  ]"},
+        {"zero ends the text", Formatted("a%lc b", static_cast<wint_t>(0)), "a"},
+        {"text", Formatted("[%ls]", mixed), "[caf\xE9!]"},
+        {"text in a narrow format", Formatted("[%S]", mixed), "[caf\xE9!]"},
+        {"precision counts bytes", Formatted("[%.4ls]", mixed), "[caf\xE9]"},
+        {"width counts bytes", Formatted("[%7ls]", mixed), "[  caf\xE9!]"},
+        {"text of nothing", Formatted("[%3ls]", L"\u20AC"), "[   ]"},
     };
     ExpectAll(cases, cases + std::size(cases));
 }
