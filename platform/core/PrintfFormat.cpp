@@ -430,7 +430,8 @@ bool ByteOfCode(std::uint32_t code, char& byte) {
 
 void AppendWideChar(std::string& out, const Argument& arg, const Conversion& conv) {
     char byte = '\0';
-    if (!ByteOfCode(static_cast<std::uint32_t>(arg.word), byte)) return;
+    // The unit of a wide character is 16 bits wide on the system the formats come from.
+    if (!ByteOfCode(static_cast<std::uint16_t>(arg.word), byte)) return;
     AppendPadded(out, std::string_view(&byte, 1), conv);
 }
 

@@ -20,7 +20,9 @@
 //
 // Wide characters become bytes as in the Windows C library's default locale, whatever the
 // process's locale: a code from 1 to 255 gives the byte of that value, any other code nothing.
-// The whole code counts (U+0141 and U+10041 are not 'A'). A wide character with no byte is not
+// A wide character (C, lc, ...) is a 16-bit unit as in the Windows C library: only the low 16
+// bits of the promoted int count, so 0x10041 prints 'A' and -1 nothing. A wide text's units are
+// the host's 32-bit wchar_t and count whole (U+10041 gives nothing). A wide character with no byte is not
 // padded either; in a wide text it is left out, and width and precision count the bytes given.
 // A code of 0 gives a zero byte, which ends a CString as "%c" of 0 does. A null text, narrow or
 // wide, prints "(null)", cut to the precision.
