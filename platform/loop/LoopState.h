@@ -121,7 +121,6 @@ struct LoopState {
     std::uint64_t nextPostSeq = 0;
     std::uint64_t nextTimerOrder = 0;
     std::uint64_t nextTimerStamp = 0;
-    std::atomic<int> waiters{0};  // threads blocked in a wait, so a moved clock must wake them
 };
 
 LoopState& State();
@@ -144,18 +143,16 @@ void CompleteLocked(SentMessage& message, LRESULT result);
 template <class Predicate>
 void BlockLocked(std::unique_lock<std::mutex>& lock, ThreadState& thread, Predicate woken,
                  std::optional<TimePoint> deadline = std::nullopt) {
-    LoopState& state = State();
     thread.waiting = true;
-    state.waiters.fetch_add(1);
     if (deadline)
         thread.wake.wait_until(lock, *deadline, woken);
     else
         thread.wake.wait(lock, woken);
-    state.waiters.fetch_sub(1);
     thread.waiting = false;
 }
 
-// Wakes every waiting thread: the clock moved or another clock became current.
+// Wakes every waiting thread: the clock moved or another clock became current. Takes the mutex,
+// so the caller must not hold it.
 void NotifyTimeMoved();
 
 }  // namespace zplat::detail

@@ -39,18 +39,23 @@ void RunLoop(ThreadState& thread, const LoopFrame& frame, const std::function<bo
         if (handled) continue;
 
         bool mayMoveClock = true;
+        std::optional<TimePoint> idleSince;
         if (idleHandler != nullptr && *idleHandler) {
             Clock& clock = CurrentClock();
             const TimePoint before = clock.Now();
             const std::function<void()> handler = *idleHandler;  // it may replace itself
             handler();
             if (frame.ended.load()) return;
-            if (clock.IsManual() && clock.Now() != before) continue;
+            if (&CurrentClock() != &clock) continue;
             // The idle handler stands in for moving the clock; if it changed nothing, only
-            // another thread can.
+            // another thread can, and any move from the time it saw ends the wait.
+            if (clock.IsManual()) {
+                if (clock.Now() != before) continue;
+                idleSince = before;
+            }
             mayMoveClock = false;
         }
-        detail::WaitForWork(thread, frame, deadline, mayMoveClock);
+        detail::WaitForWork(thread, frame, deadline, mayMoveClock, idleSince);
     }
 }
 

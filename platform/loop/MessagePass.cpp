@@ -101,14 +101,20 @@ bool RunPass(ThreadState& thread, const LoopFrame* frame) {
 }
 
 void WaitForWork(ThreadState& thread, const LoopFrame& frame, std::optional<TimePoint> deadline,
-                 bool mayMoveClock) {
-    Clock& clock = CurrentClock();
+                 bool mayMoveClock, std::optional<TimePoint> idleSince) {
+    // Everything that decides whether to wait is read in the same hold of the mutex as the wait
+    // begins: whoever moves or changes the clock, posts, sends or ends takes the mutex to wake
+    // us, so nothing that happens after this look goes unseen.
     std::unique_lock<std::mutex> lock(State().mutex);
+    Clock& clock = CurrentClock();
     auto hasWork = [&] { return frame.ended.load() || !QueuesEmptyLocked(thread); };
     if (hasWork()) return;
+    const TimePoint now = clock.Now();
+    // The idle handler looked at the clock before; if time moved since, it must look again.
+    if (idleSince && now != *idleSince) return;
     std::optional<TimePoint> wakeAt = EarliestDeadlineLocked(thread);
     if (deadline && (!wakeAt || *deadline < *wakeAt)) wakeAt = deadline;
-    if (wakeAt && *wakeAt <= clock.Now()) return;
+    if (wakeAt && *wakeAt <= now) return;
 
     const std::uint64_t seen = thread.wakeCount;
     auto woken = [&] { return hasWork() || thread.wakeCount != seen; };
