@@ -20,7 +20,8 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
 // Stops the timer; it delivers nothing more, even when it is already due. FALSE when there is none.
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 
-// TRUE from creation until destruction has finished (so also inside the window's WM_DESTROY).
+// TRUE from creation until destruction has finished (so also inside the window's WM_DESTROY and
+// WM_NCDESTROY).
 BOOL IsWindow(HWND hWnd);
 // Destroys the window and its children; only its owner thread may. FALSE when the handle is
 // invalid, the window is already being destroyed, or the caller is not the owner.

@@ -146,7 +146,8 @@ TEST_F(NestedLoops, ADestroyedWindowGetsNeitherItsPostedMessageNorItsDueTimer) {
     wnd.SetTimer(1, 100);
     target.SetTimer(2, 100);
     AdvanceTime(Duration(300));
-    EXPECT_THAT(target.Log(), ElementsAre(Received{1, WM_DESTROY, 0, 100, 0}));
+    EXPECT_THAT(target.Log(),
+                ElementsAre(Received{1, WM_DESTROY, 0, 100, 0}, Received{1, WM_NCDESTROY, 0, 100, 0}));
     EXPECT_FALSE(target.PostMessage(kWmFirst));
 }
 
@@ -164,7 +165,8 @@ TEST_F(NestedLoops, AWindowDestroyedInItsOwnHandlerFinishesItAndGetsNothingMore)
     wnd.SetTimer(2, 100);
     AdvanceTime(Duration(1000));
     EXPECT_EQ(hwndAfter, nullptr);
-    EXPECT_THAT(wnd.Log(), ElementsAre(Received{0, WM_TIMER, 1, 100, 0}, Received{0, WM_DESTROY, 0, 100, 0}));
+    EXPECT_THAT(wnd.Log(), ElementsAre(Received{0, WM_TIMER, 1, 100, 0}, Received{0, WM_DESTROY, 0, 100, 0},
+                                       Received{0, WM_NCDESTROY, 0, 100, 0}));
 }
 
 TEST_F(NestedLoops, AnIdleHandlerStandsInForMovingTheClock) {
