@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/loop/LoopStack.h"
 #include "platform/loop/LoopState.h"
 #include "platform/loop/MessagePass.h"
 #include "platform/loop/TimerTable.h"
@@ -102,26 +103,34 @@ int RunMessageLoop() {
     ThreadState& thread = detail::ThisThread();
     detail::LoopState& state = State();
     LoopFrame frame;
+    frame.isMain = true;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
+        if (detail::QuitPendingLocked(thread)) return detail::TakeQuitLocked(thread);
         if (state.pendingEnd) {
             const int code = *state.pendingEnd;
             state.pendingEnd.reset();
             return code;
         }
+        detail::PushLoopLocked(thread, frame);
         state.mainLoops.push_back({&thread, &frame});
     }
     struct Unregister {
+        ThreadState& thread;
         LoopFrame& frame;
         ~Unregister() {
             std::lock_guard<std::mutex> lock(State().mutex);
+            detail::PopLoopLocked(thread, frame);
             std::erase_if(State().mainLoops,
                           [&](const detail::MainLoop& loop) { return loop.frame == &frame; });
         }
-    } unregister{frame};
-    RunLoop(thread, frame, nullptr, std::nullopt, nullptr);
+    };
+    {
+        Unregister unregister{thread, frame};
+        RunLoop(thread, frame, nullptr, std::nullopt, nullptr);
+    }
     std::lock_guard<std::mutex> lock(state.mutex);
-    return frame.result;
+    return frame.byQuit ? detail::TakeQuitLocked(thread) : frame.result;
 }
 
 void EndMessageLoop(int exitCode) {
@@ -138,15 +147,30 @@ void EndMessageLoop(int exitCode) {
         state.pendingEnd = exitCode;
         return;
     }
-    target->frame->result = exitCode;
-    target->frame->ended.store(true);
-    detail::WakeLocked(*target->thread);
+    // The loops above it on its thread end first, as a quit ends them.
+    detail::QuitLoopsLocked(*target->thread, exitCode, target->frame->level);
 }
 
 bool RunUntil(const std::function<bool()>& done, Duration timeout) {
     ThreadState& thread = detail::ThisThread();
     LoopFrame frame;
-    RunLoop(thread, frame, &done, CurrentClock().Now() + timeout, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        if (detail::QuitPendingLocked(thread)) return done && done();
+        detail::PushLoopLocked(thread, frame);
+    }
+    struct Unregister {
+        ThreadState& thread;
+        LoopFrame& frame;
+        ~Unregister() {
+            std::lock_guard<std::mutex> lock(State().mutex);
+            detail::PopLoopLocked(thread, frame);
+        }
+    };
+    {
+        Unregister unregister{thread, frame};
+        RunLoop(thread, frame, &done, CurrentClock().Now() + timeout, nullptr);
+    }
     return done && done();
 }
 
@@ -165,6 +189,8 @@ int ModalLoop::Run() {
             m_endPending = false;
             return m_pendingResult;
         }
+        if (detail::QuitPendingLocked(thread)) return kQuitResult;
+        detail::PushLoopLocked(thread, frame);
         m_frame = &frame;
         m_thread = &thread;
     }
@@ -172,13 +198,17 @@ int ModalLoop::Run() {
         ModalLoop& loop;
         ~Unregister() {
             std::lock_guard<std::mutex> lock(State().mutex);
+            detail::PopLoopLocked(*loop.m_thread, *loop.m_frame);
             loop.m_frame = nullptr;
             loop.m_thread = nullptr;
         }
-    } unregister{*this};
-    RunLoop(thread, frame, nullptr, std::nullopt, &m_idleHandler);
+    };
+    {
+        Unregister unregister{*this};
+        RunLoop(thread, frame, nullptr, std::nullopt, &m_idleHandler);
+    }
     std::lock_guard<std::mutex> lock(state.mutex);
-    return frame.result;
+    return frame.byQuit ? kQuitResult : frame.result;
 }
 
 void ModalLoop::End(int result) {
@@ -189,6 +219,7 @@ void ModalLoop::End(int result) {
         return;
     }
     m_frame->result = result;
+    m_frame->byQuit = false;
     m_frame->ended.store(true);
     detail::WakeLocked(*m_thread);
 }
@@ -203,3 +234,9 @@ void ModalLoop::SetIdleHandler(std::function<void()> handler) {
 }
 
 }  // namespace zplat
+
+void PostQuitMessage(int nExitCode) {
+    zplat::detail::ThreadState& thread = zplat::detail::ThisThread();
+    std::lock_guard<std::mutex> lock(zplat::detail::State().mutex);
+    zplat::detail::QuitLoopsLocked(thread, nExitCode, 0);
+}
