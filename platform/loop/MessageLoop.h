@@ -18,9 +18,10 @@
 // it reaches, innermost first: each returns at once, after the dispatch it is in, and the quit
 // goes on down until a main loop takes it and returns its code.
 //
-// A pass. Sent messages first; then the messages posted before the pass began; only when nothing
-// is waiting do due timers become WM_TIMER, earliest deadline first and, for equal deadlines, in
-// the order they were set. Between two timers, whatever was sent or posted meanwhile goes first.
+// A pass. Sent messages first; then the messages posted before the pass began, each after what
+// other threads sent meanwhile, so a sender waits only for the message being handled; only when
+// nothing is waiting do due timers become WM_TIMER, earliest deadline first and, for equal
+// deadlines, in the order they were set. Between two timers, whatever was sent or posted meanwhile goes first.
 // A timer that falls due while a pass dispatches waits for the next pass. A fired timer's next
 // deadline is the time it was dispatched plus its period: a late timer fires once, not in a burst.
 // Setting a (window, id) again replaces it with the new period from now. A killed timer, or one

@@ -34,13 +34,22 @@ private:
     std::vector<DueTimer>* m_list;
 };
 
-// Posted messages queued before this call; true when it took any.
+// Posted messages queued before this call, each after whatever other threads sent meanwhile, so
+// that a sender waits for no more than the message being handled; true when it took any.
 bool HandlePosted(ThreadState& thread, const LoopFrame* frame) {
     LoopState& state = State();
     std::unique_lock<std::mutex> lock(state.mutex);
     const std::uint64_t limit = state.nextPostSeq;
     bool handled = false;
     while (!thread.posted.empty() && thread.posted.front().seq < limit) {
+        if (!thread.inbox.empty()) {
+            lock.unlock();
+            HandleSentMessages(thread);
+            handled = true;
+            if (Ended(frame)) return true;
+            lock.lock();
+            continue;
+        }
         const PostedMessage message = thread.posted.front();
         thread.posted.pop_front();
         const WindowRecord* record = FindWindowLocked(message.hwnd);
