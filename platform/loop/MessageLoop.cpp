@@ -83,7 +83,7 @@ bool PumpMessages() {
     return handled;
 }
 
-void AdvanceTime(Duration d) {
+void AdvanceTime(ClockDuration d) {
     ManualClock& clock = RequireManualClock("AdvanceTime");
     ThreadState& thread = detail::ThisThread();
     const TimePoint end = clock.Now() + d;
@@ -151,7 +151,7 @@ void EndMessageLoop(int exitCode) {
     detail::QuitLoopsLocked(*target->thread, exitCode, target->frame->level);
 }
 
-bool RunUntil(const std::function<bool()>& done, Duration timeout) {
+bool RunUntil(const std::function<bool()>& done, ClockDuration timeout) {
     ThreadState& thread = detail::ThisThread();
     LoopFrame frame;
     {

@@ -21,8 +21,8 @@
 // A pass. Sent messages first; then the messages posted before the pass began, each after what
 // other threads sent meanwhile, so a sender waits only for the message being handled; only when
 // nothing is waiting do due timers become WM_TIMER, earliest deadline first and, for equal
-// deadlines, in the order they were set. Between two timers, whatever was sent or posted meanwhile goes first.
-// A timer that falls due while a pass dispatches waits for the next pass. A fired timer's next
+// deadlines, in the order they were set. Between two timers, whatever was sent or posted meanwhile goes
+// first. A timer that falls due while a pass dispatches waits for the next pass. A fired timer's next
 // deadline is the time it was dispatched plus its period: a late timer fires once, not in a burst.
 // Setting a (window, id) again replaces it with the new period from now. A killed timer, or one
 // of a destroyed window, delivers nothing more, even when it was already found due in this pass.
@@ -54,7 +54,7 @@ bool PumpMessages();
 // For tests on a ManualClock: moves the clock to each timer deadline within d in turn, pumping
 // at each, then to the start time plus d and pumps once more. Allowed inside a handler, where it
 // dispatches nested. Aborts with a message when the current clock is not manual.
-void AdvanceTime(Duration d);
+void AdvanceTime(ClockDuration d);
 
 // The host's main loop: runs until a quit reaches it (PostQuitMessage or EndMessageLoop) and
 // returns the quit's code. A quit pending on the thread makes it return that code at once.
@@ -68,7 +68,7 @@ void EndMessageLoop(int exitCode);
 // timeout, or a quit reaches it; returns done(). An empty done never becomes true. Another
 // thread that makes done() true must also post or send to this thread, or the loop sleeps on
 // until its timeout.
-bool RunUntil(const std::function<bool()>& done, Duration timeout);
+bool RunUntil(const std::function<bool()>& done, ClockDuration timeout);
 
 // How many loops (main, modal, RunUntil) are running on the calling thread.
 int LoopDepth();

@@ -1,5 +1,7 @@
 #include "platform/loop/MessagePass.h"
 
+#include <chrono>
+
 #include "platform/loop/CWnd.h"
 #include "platform/loop/MessageDispatch.h"
 #include "platform/loop/SentMessages.h"
@@ -83,7 +85,8 @@ bool HandleDueTimers(ThreadState& thread, const LoopFrame* frame) {
         if (wnd == nullptr && proc == nullptr) continue;
         lock.unlock();
         if (proc != nullptr)
-            proc(timer.hwnd, WM_TIMER, timer.id, static_cast<DWORD>(now.time_since_epoch().count()));
+            proc(timer.hwnd, WM_TIMER, timer.id,
+                 static_cast<DWORD>(std::chrono::duration_cast<Duration>(now.time_since_epoch()).count()));
         else
             DispatchToWindow(*wnd, WM_TIMER, timer.id, 0);
         handled = true;
