@@ -21,15 +21,19 @@
 // A pass. Sent messages first; then the messages posted before the pass began, each after what
 // other threads sent meanwhile, so a sender waits only for the message being handled; only when
 // nothing is waiting do due timers become WM_TIMER, earliest deadline first and, for equal
-// deadlines, in the order they were set. Between two timers, whatever was sent or posted meanwhile goes
-// first. A timer that falls due while a pass dispatches waits for the next pass. A fired timer's next
-// deadline is the time it was dispatched plus its period: a late timer fires once, not in a burst.
-// Setting a (window, id) again replaces it with the new period from now. A killed timer, or one
-// of a destroyed window, delivers nothing more, even when it was already found due in this pass.
-// A timer fires in a nested loop even while its own handler is running further down the stack.
+// deadlines, in the order they were set. Between two timers, whatever was sent or posted
+// meanwhile goes first. A timer that falls due while a pass dispatches waits for the next pass.
+// A fired timer's next deadline is the first point of its grid (the last deadline plus whole
+// periods) after the time it was dispatched: a late tick shifts no later one, and a timer late
+// by several periods fires once, not in a burst. Setting a (window, id) again replaces it with
+// the new period from now. A killed timer, or one of a destroyed window, delivers nothing more,
+// even when it was already found due in this pass. A timer fires in a nested loop even while its
+// own handler is running further down the stack.
 //
 // Waiting. On a SystemClock, a loop with nothing to do sleeps until its next timer or its own
-// deadline, or until a post, a send or an end wakes it; it never spins. On a ManualClock, time
+// deadline, or until a post, a send, an end or a change of timers or clock wakes it; it never
+// spins. A loop looks at its work and the clock and starts to wait in one step, so a wake-up
+// between the two is never lost. On a ManualClock, time
 // moves only when moved: a loop with nothing to do calls its idle handler if it has one (and,
 // if that changed nothing, waits for another thread); without one it moves the clock forward to
 // its next timer or its own deadline, whichever comes first (virtual time); with neither it waits
