@@ -185,9 +185,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Timers, ::testing::ValuesIn(kTimerCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Cadence: a periodic timer keeps the grid it was set on, however late each of its ticks is
-// handled. The loop runs a minute of a 50 ms timer; each tick is handled late by the amount of
-// the table, in turn, either because the loop got to it late or because its handler ran long.
-// Every tick must be the one of its grid point: none before that point, exactly one from it on.
+// handled. The loop runs a 50 ms timer for its first tick and a minute after it; each tick is
+// handled late by the amounts of the table, in turn, either because the loop got to it late or
+// because its handler ran long. Every tick must be the one of its grid point: none before that
+// point, exactly one from it on.
 enum class Late { Dispatch, Handler };
 
 struct CadenceCase {
@@ -223,7 +224,7 @@ class TimerCadence : public ManualClockTest, public ::testing::WithParamInterfac
 
 TEST_P(TimerCadence, TicksStayOnTheGridOfTheirPeriod) {
     constexpr Duration kPeriod(50);
-    constexpr int kTicks = 1200;  // a minute
+    constexpr int kTicks = 1201;  // the first and a minute after it
     const std::vector<ClockDuration>& lateness = GetParam().lateness;
     LoggingWnd wnd;
     ASSERT_TRUE(wnd.CreateTargetWindow());
@@ -254,11 +255,11 @@ TEST_P(TimerCadence, TicksStayOnTheGridOfTheirPeriod) {
     for (std::size_t i = 0; i < ticks.size(); ++i)
         if (ticks[i] != expected[i]) ++offGrid;
     EXPECT_EQ(offGrid, 0);
-    // Twenty a second: in the minute after the first tick come exactly 1200 more.
+    // Twenty a second: in the minute after the first tick come exactly 1 200 more.
     const auto inTheMinute = std::count_if(ticks.begin(), ticks.end(), [&](TimePoint t) {
         return t > ticks.front() && t <= ticks.front() + std::chrono::seconds(60);
     });
-    EXPECT_EQ(inTheMinute, kTicks - 1);
+    EXPECT_EQ(inTheMinute, 1200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lateness, TimerCadence, ::testing::ValuesIn(kCadenceCases),
