@@ -12,16 +12,17 @@ class CWnd : public CObject {
 public:
     CWnd() = default;
     // Destroys the window if it still exists. By then the object is only a CWnd, so only CWnd's
-    // own handlers see its WM_DESTROY. On a thread other than the owner, the window is dropped
-    // without any message.
+    // own handling sees its WM_DESTROY and WM_NCDESTROY. On a thread other than the owner, the
+    // window is dropped without any message.
     ~CWnd() override;
 
     // Creates the window on the calling thread, its owner thread from now on, and sends it
     // WM_CREATE; a handler that returns -1 fails the creation. A window with a parent is destroyed
     // with it. FALSE when the object has a window already or the parent has none.
     BOOL CreateTargetWindow(CWnd* pParentWnd = nullptr, LPCSTR lpszWindowName = nullptr);
-    // Destroys the children first, then sends WM_DESTROY; pending posted messages and timers are
-    // dropped, and m_hWnd is null afterwards. Safe inside the window's own handlers.
+    // Sends WM_DESTROY to the window and then to its children, while all of them are still
+    // windows; then WM_NCDESTROY to the children and last to the window. Pending posted messages
+    // and timers are dropped, and m_hWnd is null afterwards. Safe inside the window's own handlers.
     BOOL DestroyWindow();
 
     HWND GetSafeHwnd() const { return m_hWnd; }

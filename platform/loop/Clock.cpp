@@ -19,29 +19,29 @@ Clock& TheSystemClock() {
 Clock::~Clock() = default;
 
 TimePoint SystemClock::Now() const {
-    return std::chrono::time_point_cast<Duration>(std::chrono::steady_clock::now());
+    return std::chrono::time_point_cast<ClockDuration>(std::chrono::steady_clock::now());
 }
 
-ManualClock::ManualClock(TimePoint start) : m_msSinceEpoch(start.time_since_epoch().count()) {}
+ManualClock::ManualClock(TimePoint start) : m_sinceEpoch(start.time_since_epoch().count()) {}
 
 TimePoint ManualClock::Now() const {
-    return TimePoint(Duration(m_msSinceEpoch.load()));
+    return TimePoint(ClockDuration(m_sinceEpoch.load()));
 }
 
 void ManualClock::Set(TimePoint t) {
-    m_msSinceEpoch.store(t.time_since_epoch().count());
+    m_sinceEpoch.store(t.time_since_epoch().count());
     detail::NotifyTimeMoved();
 }
 
-void ManualClock::Advance(Duration d) {
-    m_msSinceEpoch.fetch_add(d.count());
+void ManualClock::Advance(ClockDuration d) {
+    m_sinceEpoch.fetch_add(d.count());
     detail::NotifyTimeMoved();
 }
 
 void ManualClock::AdvanceTo(TimePoint t) {
-    const Duration::rep target = t.time_since_epoch().count();
-    Duration::rep now = m_msSinceEpoch.load();
-    while (now < target && !m_msSinceEpoch.compare_exchange_weak(now, target)) {
+    const ClockDuration::rep target = t.time_since_epoch().count();
+    ClockDuration::rep now = m_sinceEpoch.load();
+    while (now < target && !m_sinceEpoch.compare_exchange_weak(now, target)) {
     }
     if (now < target) detail::NotifyTimeMoved();
 }

@@ -7,9 +7,12 @@
 
 namespace zplat {
 
-// Milliseconds on the steady clock: a ManualClock counts from its own start instead.
+// Time as the clock keeps it: nanoseconds on the steady clock (a ManualClock counts from its own
+// start instead), so that timers keep their cadence to well below a millisecond.
+using ClockDuration = std::chrono::nanoseconds;
+using TimePoint = std::chrono::time_point<std::chrono::steady_clock, ClockDuration>;
+// Whole milliseconds: the unit of timer periods. Converts to ClockDuration wherever one is taken.
 using Duration = std::chrono::milliseconds;
-using TimePoint = std::chrono::time_point<std::chrono::steady_clock, Duration>;
 
 // A source of the current time for the loop; one is current per process.
 // A clock that is not manual must follow the steady clock, since a loop sleeps on it.
@@ -25,7 +28,7 @@ public:
     virtual bool IsManual() const = 0;
 };
 
-// The machine's steady clock, truncated to milliseconds.
+// The machine's steady clock.
 class SystemClock final : public Clock {
 public:
     TimePoint Now() const override;
@@ -42,12 +45,12 @@ public:
     bool IsManual() const override { return true; }
 
     void Set(TimePoint t);
-    void Advance(Duration d);
+    void Advance(ClockDuration d);
     // Moves forward to t; a clock already at or past t stays where it is.
     void AdvanceTo(TimePoint t);
 
 private:
-    std::atomic<Duration::rep> m_msSinceEpoch;
+    std::atomic<ClockDuration::rep> m_sinceEpoch;
 };
 
 // The process's current clock: the one set last, or the process's SystemClock.

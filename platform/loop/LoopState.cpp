@@ -92,8 +92,10 @@ void CompleteLocked(SentMessage& message, LRESULT result) {
 }
 
 void NotifyTimeMoved() {
+    // Always under the mutex: a loop reads the clock and starts its wait in one hold of it, so
+    // a move lands either before that look (which then sees the new time) or after the wait
+    // began (which this wakes). Skipping the lock when nobody seemed to wait lost wake-ups.
     LoopState& state = State();
-    if (state.waiters.load() == 0) return;
     std::lock_guard<std::mutex> lock(state.mutex);
     for (ThreadState* thread : state.threads) WakeLocked(*thread);
 }

@@ -66,7 +66,10 @@ struct DueTimer {
 // One running loop; ending it sets ended and wakes its thread.
 struct LoopFrame {
     std::atomic<bool> ended{false};
-    int result = 0;  // written under the mutex before ended is set
+    int result = 0;         // written under the mutex before ended is set
+    bool byQuit = false;    // ended by a quit of the thread's loops (guarded by the mutex)
+    bool isMain = false;    // a RunMessageLoop, which takes the quit
+    std::size_t level = 0;  // its place on the thread's stack of loops, 0 at the bottom
 };
 
 // A message the thread is handling now, for Default().
@@ -86,7 +89,12 @@ struct ThreadState {
     std::condition_variable wake;
     std::deque<PostedMessage> posted;
     std::deque<SentMessage*> inbox;
-    std::vector<Timer> timers;  // of the windows this thread owns
+    std::vector<Timer> timers;      // of the windows this thread owns
+    std::vector<LoopFrame*> loops;  // the running loops, innermost last
+    // A quit that no main loop has taken yet: every loop from quitLevel up ends, and so does
+    // every loop that starts there, until a main loop takes it.
+    std::optional<int> quitCode;
+    std::size_t quitLevel = 0;
 
     // Touched only by the thread itself.
     int loopDepth = 0;
@@ -121,7 +129,6 @@ struct LoopState {
     std::uint64_t nextPostSeq = 0;
     std::uint64_t nextTimerOrder = 0;
     std::uint64_t nextTimerStamp = 0;
-    std::atomic<int> waiters{0};  // threads blocked in a wait, so a moved clock must wake them
 };
 
 LoopState& State();
@@ -144,18 +151,16 @@ void CompleteLocked(SentMessage& message, LRESULT result);
 template <class Predicate>
 void BlockLocked(std::unique_lock<std::mutex>& lock, ThreadState& thread, Predicate woken,
                  std::optional<TimePoint> deadline = std::nullopt) {
-    LoopState& state = State();
     thread.waiting = true;
-    state.waiters.fetch_add(1);
     if (deadline)
         thread.wake.wait_until(lock, *deadline, woken);
     else
         thread.wake.wait(lock, woken);
-    state.waiters.fetch_sub(1);
     thread.waiting = false;
 }
 
-// Wakes every waiting thread: the clock moved or another clock became current.
+// Wakes every waiting thread: the clock moved or another clock became current. Takes the mutex,
+// so the caller must not hold it.
 void NotifyTimeMoved();
 
 }  // namespace zplat::detail

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/loop/LoopStack.h"
 #include "platform/loop/LoopState.h"
 #include "platform/loop/MessagePass.h"
 #include "platform/loop/TimerTable.h"
@@ -39,18 +40,23 @@ void RunLoop(ThreadState& thread, const LoopFrame& frame, const std::function<bo
         if (handled) continue;
 
         bool mayMoveClock = true;
+        std::optional<TimePoint> idleSince;
         if (idleHandler != nullptr && *idleHandler) {
             Clock& clock = CurrentClock();
             const TimePoint before = clock.Now();
             const std::function<void()> handler = *idleHandler;  // it may replace itself
             handler();
             if (frame.ended.load()) return;
-            if (clock.IsManual() && clock.Now() != before) continue;
+            if (&CurrentClock() != &clock) continue;
             // The idle handler stands in for moving the clock; if it changed nothing, only
-            // another thread can.
+            // another thread can, and any move from the time it saw ends the wait.
+            if (clock.IsManual()) {
+                if (clock.Now() != before) continue;
+                idleSince = before;
+            }
             mayMoveClock = false;
         }
-        detail::WaitForWork(thread, frame, deadline, mayMoveClock);
+        detail::WaitForWork(thread, frame, deadline, mayMoveClock, idleSince);
     }
 }
 
@@ -77,7 +83,7 @@ bool PumpMessages() {
     return handled;
 }
 
-void AdvanceTime(Duration d) {
+void AdvanceTime(ClockDuration d) {
     ManualClock& clock = RequireManualClock("AdvanceTime");
     ThreadState& thread = detail::ThisThread();
     const TimePoint end = clock.Now() + d;
@@ -97,26 +103,34 @@ int RunMessageLoop() {
     ThreadState& thread = detail::ThisThread();
     detail::LoopState& state = State();
     LoopFrame frame;
+    frame.isMain = true;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
+        if (detail::QuitPendingLocked(thread)) return detail::TakeQuitLocked(thread);
         if (state.pendingEnd) {
             const int code = *state.pendingEnd;
             state.pendingEnd.reset();
             return code;
         }
+        detail::PushLoopLocked(thread, frame);
         state.mainLoops.push_back({&thread, &frame});
     }
     struct Unregister {
+        ThreadState& thread;
         LoopFrame& frame;
         ~Unregister() {
             std::lock_guard<std::mutex> lock(State().mutex);
+            detail::PopLoopLocked(thread, frame);
             std::erase_if(State().mainLoops,
                           [&](const detail::MainLoop& loop) { return loop.frame == &frame; });
         }
-    } unregister{frame};
-    RunLoop(thread, frame, nullptr, std::nullopt, nullptr);
+    };
+    {
+        Unregister unregister{thread, frame};
+        RunLoop(thread, frame, nullptr, std::nullopt, nullptr);
+    }
     std::lock_guard<std::mutex> lock(state.mutex);
-    return frame.result;
+    return frame.byQuit ? detail::TakeQuitLocked(thread) : frame.result;
 }
 
 void EndMessageLoop(int exitCode) {
@@ -133,15 +147,30 @@ void EndMessageLoop(int exitCode) {
         state.pendingEnd = exitCode;
         return;
     }
-    target->frame->result = exitCode;
-    target->frame->ended.store(true);
-    detail::WakeLocked(*target->thread);
+    // The loops above it on its thread end first, as a quit ends them.
+    detail::QuitLoopsLocked(*target->thread, exitCode, target->frame->level);
 }
 
-bool RunUntil(const std::function<bool()>& done, Duration timeout) {
+bool RunUntil(const std::function<bool()>& done, ClockDuration timeout) {
     ThreadState& thread = detail::ThisThread();
     LoopFrame frame;
-    RunLoop(thread, frame, &done, CurrentClock().Now() + timeout, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        if (detail::QuitPendingLocked(thread)) return done && done();
+        detail::PushLoopLocked(thread, frame);
+    }
+    struct Unregister {
+        ThreadState& thread;
+        LoopFrame& frame;
+        ~Unregister() {
+            std::lock_guard<std::mutex> lock(State().mutex);
+            detail::PopLoopLocked(thread, frame);
+        }
+    };
+    {
+        Unregister unregister{thread, frame};
+        RunLoop(thread, frame, &done, CurrentClock().Now() + timeout, nullptr);
+    }
     return done && done();
 }
 
@@ -160,6 +189,8 @@ int ModalLoop::Run() {
             m_endPending = false;
             return m_pendingResult;
         }
+        if (detail::QuitPendingLocked(thread)) return kQuitResult;
+        detail::PushLoopLocked(thread, frame);
         m_frame = &frame;
         m_thread = &thread;
     }
@@ -167,13 +198,17 @@ int ModalLoop::Run() {
         ModalLoop& loop;
         ~Unregister() {
             std::lock_guard<std::mutex> lock(State().mutex);
+            detail::PopLoopLocked(*loop.m_thread, *loop.m_frame);
             loop.m_frame = nullptr;
             loop.m_thread = nullptr;
         }
-    } unregister{*this};
-    RunLoop(thread, frame, nullptr, std::nullopt, &m_idleHandler);
+    };
+    {
+        Unregister unregister{*this};
+        RunLoop(thread, frame, nullptr, std::nullopt, &m_idleHandler);
+    }
     std::lock_guard<std::mutex> lock(state.mutex);
-    return frame.result;
+    return frame.byQuit ? kQuitResult : frame.result;
 }
 
 void ModalLoop::End(int result) {
@@ -184,6 +219,7 @@ void ModalLoop::End(int result) {
         return;
     }
     m_frame->result = result;
+    m_frame->byQuit = false;
     m_frame->ended.store(true);
     detail::WakeLocked(*m_thread);
 }
@@ -198,3 +234,9 @@ void ModalLoop::SetIdleHandler(std::function<void()> handler) {
 }
 
 }  // namespace zplat
+
+void PostQuitMessage(int nExitCode) {
+    zplat::detail::ThreadState& thread = zplat::detail::ThisThread();
+    std::lock_guard<std::mutex> lock(zplat::detail::State().mutex);
+    zplat::detail::QuitLoopsLocked(thread, nExitCode, 0);
+}

@@ -13,19 +13,27 @@
 //
 // Loops. Loops form a stack on each thread: a modal box runs a nested loop on the same thread and
 // clock. Ending a loop sets its flag and wakes its thread; no quit message is queued that another
-// loop could take. A nested loop that ends returns to the loop below it, which goes on.
+// loop could take. A nested loop that ends returns to the loop below it, which goes on. Quitting
+// (PostQuitMessage, or EndMessageLoop for the loops above the main loop it ends) ends every loop
+// it reaches, innermost first: each returns at once, after the dispatch it is in, and the quit
+// goes on down until a main loop takes it and returns its code.
 //
-// A pass. Sent messages first; then the messages posted before the pass began; only when nothing
-// is waiting do due timers become WM_TIMER, earliest deadline first and, for equal deadlines, in
-// the order they were set. Between two timers, whatever was sent or posted meanwhile goes first.
-// A timer that falls due while a pass dispatches waits for the next pass. A fired timer's next
-// deadline is the time it was dispatched plus its period: a late timer fires once, not in a burst.
-// Setting a (window, id) again replaces it with the new period from now. A killed timer, or one
-// of a destroyed window, delivers nothing more, even when it was already found due in this pass.
-// A timer fires in a nested loop even while its own handler is running further down the stack.
+// A pass. Sent messages first; then the messages posted before the pass began, each after what
+// other threads sent meanwhile, so a sender waits only for the message being handled; only when
+// nothing is waiting do due timers become WM_TIMER, earliest deadline first and, for equal
+// deadlines, in the order they were set. Between two timers, whatever was sent or posted
+// meanwhile goes first. A timer that falls due while a pass dispatches waits for the next pass.
+// A fired timer's next deadline is the first point of its grid (the last deadline plus whole
+// periods) after the time it was dispatched: a late tick shifts no later one, and a timer late
+// by several periods fires once, not in a burst. Setting a (window, id) again replaces it with
+// the new period from now. A killed timer, or one of a destroyed window, delivers nothing more,
+// even when it was already found due in this pass. A timer fires in a nested loop even while its
+// own handler is running further down the stack.
 //
 // Waiting. On a SystemClock, a loop with nothing to do sleeps until its next timer or its own
-// deadline, or until a post, a send or an end wakes it; it never spins. On a ManualClock, time
+// deadline, or until a post, a send, an end or a change of timers or clock wakes it; it never
+// spins. A loop looks at its work and the clock and starts to wait in one step, so a wake-up
+// between the two is never lost. On a ManualClock, time
 // moves only when moved: a loop with nothing to do calls its idle handler if it has one (and,
 // if that changed nothing, waits for another thread); without one it moves the clock forward to
 // its next timer or its own deadline, whichever comes first (virtual time); with neither it waits
@@ -50,18 +58,21 @@ bool PumpMessages();
 // For tests on a ManualClock: moves the clock to each timer deadline within d in turn, pumping
 // at each, then to the start time plus d and pumps once more. Allowed inside a handler, where it
 // dispatches nested. Aborts with a message when the current clock is not manual.
-void AdvanceTime(Duration d);
+void AdvanceTime(ClockDuration d);
 
-// The host's main loop: runs until EndMessageLoop and returns its code.
+// The host's main loop: runs until a quit reaches it (PostQuitMessage or EndMessageLoop) and
+// returns the quit's code. A quit pending on the thread makes it return that code at once.
 int RunMessageLoop();
 // Ends the innermost running main loop of the calling thread, else the most recently started
-// one of another thread. With none running, the next RunMessageLoop returns code at once.
+// one of another thread, and with it every loop running above it on its thread, as a quit does.
+// With none running, the next RunMessageLoop of any thread returns code at once.
 void EndMessageLoop(int exitCode);
 
 // Runs a loop until done() is true (asked after every pass) or the clock has moved on by
-// timeout; returns done(). An empty done never becomes true. Another thread that makes done()
-// true must also post or send to this thread, or the loop sleeps on until its timeout.
-bool RunUntil(const std::function<bool()>& done, Duration timeout);
+// timeout, or a quit reaches it; returns done(). An empty done never becomes true. Another
+// thread that makes done() true must also post or send to this thread, or the loop sleeps on
+// until its timeout.
+bool RunUntil(const std::function<bool()>& done, ClockDuration timeout);
 
 // How many loops (main, modal, RunUntil) are running on the calling thread.
 int LoopDepth();
@@ -74,8 +85,12 @@ public:
     ModalLoop(const ModalLoop&) = delete;
     ModalLoop& operator=(const ModalLoop&) = delete;
 
+    // What Run gives when a quit ended the loop (or was pending when it began).
+    static constexpr int kQuitResult = -1;
+
     // Runs until End and returns End's result. After an End while not running, returns that
-    // result at once. A second Run inside a running one returns -1 at once.
+    // result at once. A second Run inside a running one returns -1 at once. A quit ends it at
+    // once with kQuitResult and goes on to the loop below.
     int Run();
     // From a handler inside the loop or from any other thread; the loop finishes its current
     // dispatch and returns.
@@ -95,3 +110,8 @@ private:
 };
 
 }  // namespace zplat
+
+// Quits the calling thread's loops: every running loop of the thread ends, innermost first, and
+// the first main loop to end returns nExitCode; the loops below it go on. Until a main loop takes
+// it, the quit stays: loops that start meanwhile on the thread return at once.
+void PostQuitMessage(int nExitCode);

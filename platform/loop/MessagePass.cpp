@@ -1,5 +1,7 @@
 #include "platform/loop/MessagePass.h"
 
+#include <chrono>
+
 #include "platform/loop/CWnd.h"
 #include "platform/loop/MessageDispatch.h"
 #include "platform/loop/SentMessages.h"
@@ -34,13 +36,22 @@ private:
     std::vector<DueTimer>* m_list;
 };
 
-// Posted messages queued before this call; true when it took any.
+// Posted messages queued before this call, each after whatever other threads sent meanwhile, so
+// that a sender waits for no more than the message being handled; true when it took any.
 bool HandlePosted(ThreadState& thread, const LoopFrame* frame) {
     LoopState& state = State();
     std::unique_lock<std::mutex> lock(state.mutex);
     const std::uint64_t limit = state.nextPostSeq;
     bool handled = false;
     while (!thread.posted.empty() && thread.posted.front().seq < limit) {
+        if (!thread.inbox.empty()) {
+            lock.unlock();
+            HandleSentMessages(thread);
+            handled = true;
+            if (Ended(frame)) return true;
+            lock.lock();
+            continue;
+        }
         const PostedMessage message = thread.posted.front();
         thread.posted.pop_front();
         const WindowRecord* record = FindWindowLocked(message.hwnd);
@@ -74,7 +85,8 @@ bool HandleDueTimers(ThreadState& thread, const LoopFrame* frame) {
         if (wnd == nullptr && proc == nullptr) continue;
         lock.unlock();
         if (proc != nullptr)
-            proc(timer.hwnd, WM_TIMER, timer.id, static_cast<DWORD>(now.time_since_epoch().count()));
+            proc(timer.hwnd, WM_TIMER, timer.id,
+                 static_cast<DWORD>(std::chrono::duration_cast<Duration>(now.time_since_epoch()).count()));
         else
             DispatchToWindow(*wnd, WM_TIMER, timer.id, 0);
         handled = true;
@@ -101,14 +113,20 @@ bool RunPass(ThreadState& thread, const LoopFrame* frame) {
 }
 
 void WaitForWork(ThreadState& thread, const LoopFrame& frame, std::optional<TimePoint> deadline,
-                 bool mayMoveClock) {
-    Clock& clock = CurrentClock();
+                 bool mayMoveClock, std::optional<TimePoint> idleSince) {
+    // Everything that decides whether to wait is read in the same hold of the mutex as the wait
+    // begins: whoever moves or changes the clock, posts, sends or ends takes the mutex to wake
+    // us, so nothing that happens after this look goes unseen.
     std::unique_lock<std::mutex> lock(State().mutex);
+    Clock& clock = CurrentClock();
     auto hasWork = [&] { return frame.ended.load() || !QueuesEmptyLocked(thread); };
     if (hasWork()) return;
+    const TimePoint now = clock.Now();
+    // The idle handler looked at the clock before; if time moved since, it must look again.
+    if (idleSince && now != *idleSince) return;
     std::optional<TimePoint> wakeAt = EarliestDeadlineLocked(thread);
     if (deadline && (!wakeAt || *deadline < *wakeAt)) wakeAt = deadline;
-    if (wakeAt && *wakeAt <= clock.Now()) return;
+    if (wakeAt && *wakeAt <= now) return;
 
     const std::uint64_t seen = thread.wakeCount;
     auto woken = [&] { return hasWork() || thread.wakeCount != seen; };

@@ -12,10 +12,12 @@ namespace zplat::detail {
 // early once frame (if any) has ended. True when it handled anything.
 bool RunPass(ThreadState& thread, const LoopFrame* frame);
 
-// Returns when the thread may have work: at once when it has some; otherwise it sleeps until the
-// next timer or deadline, or a wake-up. On a manual clock with mayMoveClock, moves the clock to
-// that time instead of sleeping.
+// Returns when the thread may have work: at once when it has some, when a timer or the deadline
+// is due, or when the clock no longer shows idleSince (the time an idle handler last saw);
+// otherwise it sleeps until the next timer or deadline, or a wake-up. On a manual clock with
+// mayMoveClock, moves the clock to that time instead of sleeping. The look and the start of the
+// wait are one step under the mutex, so no wake-up between them is lost.
 void WaitForWork(ThreadState& thread, const LoopFrame& frame, std::optional<TimePoint> deadline,
-                 bool mayMoveClock);
+                 bool mayMoveClock, std::optional<TimePoint> idleSince);
 
 }  // namespace zplat::detail

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
+#include "platform/core/Cp1252.h"
 #include "platform/loop/NoDestroy.h"
 
 namespace {
@@ -12,16 +14,17 @@ namespace {
 constexpr UINT kFirstRegistered = 0xC000;
 constexpr UINT kLastRegistered = 0xFFFF;
 
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept {
-        return std::hash<std::string_view>{}(text);
-    }
-};
+// A text as the table keeps it: its letters in upper case by the Windows-1252 code page, the
+// ANSI code page of the process, so that texts differing only in case are one key.
+std::string FoldedText(std::string_view text) {
+    std::string folded(text);
+    for (char& ch : folded) ch = static_cast<char>(zplat::Cp1252Upper(static_cast<unsigned char>(ch)));
+    return folded;
+}
 
 struct Registry {
     std::mutex mutex;
-    std::unordered_map<std::string, UINT, TextHash, std::equal_to<>> numbers;
+    std::unordered_map<std::string, UINT> numbers;  // by folded text
     UINT next = kFirstRegistered;
 };
 
@@ -35,11 +38,11 @@ Registry& TheRegistry() {
 
 UINT RegisterWindowMessageA(LPCSTR lpString) {
     if (lpString == nullptr || *lpString == '\0') return 0;
-    const std::string_view text(lpString);
+    std::string text = FoldedText(lpString);
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     if (auto it = registry.numbers.find(text); it != registry.numbers.end()) return it->second;
     if (registry.next > kLastRegistered) return 0;
-    registry.numbers.emplace(text, registry.next);
+    registry.numbers.emplace(std::move(text), registry.next);
     return registry.next++;
 }

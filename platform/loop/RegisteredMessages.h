@@ -4,7 +4,8 @@
 
 #include "platform/core/WinTypes.h"
 
-// The same text, byte for byte, always gives the same number; a new text gets the next number
-// from 0xC000 up. Null or empty text, or a text once the numbers up to 0xFFFF are used up,
-// gives 0. Process-wide and thread-safe, usable from static initialisers.
+// The same text always gives the same number, whatever the case of its letters (ASCII and the
+// other letters of the Windows-1252 code page; other bytes match only themselves); a new text
+// gets the next number from 0xC000 up. Null or empty text, or a new text once the numbers up to
+// 0xFFFF are used up, gives 0. Process-wide and thread-safe, usable from static initialisers.
 UINT RegisterWindowMessageA(LPCSTR lpString);

@@ -5,6 +5,14 @@
 namespace zplat::detail {
 namespace {
 
+// The first point of the timer's grid (its last deadline plus whole periods) after now: a late
+// timer keeps its cadence, and the points it missed are skipped rather than fired in a burst.
+TimePoint NextDeadline(TimePoint deadline, Duration period, TimePoint now) {
+    deadline += period;
+    if (deadline <= now) deadline += (now - deadline) / period * period + period;
+    return deadline;
+}
+
 Timer* FindTimer(ThreadState& thread, HWND hwnd, UINT_PTR id) {
     for (Timer& timer : thread.timers)
         if (timer.hwnd == hwnd && timer.id == id) return &timer;
@@ -59,7 +67,7 @@ void CollectDueTimersLocked(const ThreadState& thread, TimePoint now, std::vecto
 bool TakeDueTimerLocked(ThreadState& thread, const DueTimer& due, TimePoint now, TIMERPROC& proc) {
     Timer* timer = FindTimer(thread, due.hwnd, due.id);
     if (timer == nullptr || timer->stamp != due.stamp) return false;
-    timer->deadline = now + timer->period;
+    timer->deadline = NextDeadline(timer->deadline, timer->period, now);
     timer->stamp = State().nextTimerStamp++;
     proc = timer->proc;
     return true;

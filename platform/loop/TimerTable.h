@@ -20,8 +20,9 @@ void KillWindowTimersLocked(ThreadState& owner, HWND hwnd);
 std::optional<TimePoint> EarliestDeadlineLocked(const ThreadState& thread);
 // Fills due with the timers due at now, in firing order.
 void CollectDueTimersLocked(const ThreadState& thread, TimePoint now, std::vector<DueTimer>& due);
-// When the timer still stands as it was found due, re-arms it from now and gives its procedure
-// (null for WM_TIMER); false when it was killed, set again or fired since.
+// When the timer still stands as it was found due, re-arms it for the first point of its grid
+// after now and gives its procedure (null for WM_TIMER); false when it was killed, set again or
+// fired since.
 bool TakeDueTimerLocked(ThreadState& thread, const DueTimer& due, TimePoint now, TIMERPROC& proc);
 
 }  // namespace zplat::detail

@@ -30,6 +30,8 @@ BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::mutex> lock(state.mutex);
     const WindowRecord* record = FindWindowLocked(hWnd);
     if (record == nullptr || record->destroying || !record->owner->alive) return FALSE;
+    // A thread that does not pump must not make the process grow without bound.
+    if (record->owner->posted.size() >= zplat::kPostedMessageLimit) return FALSE;
     record->owner->posted.push_back({hWnd, Msg, wParam, lParam, state.nextPostSeq++});
     zplat::detail::WakeLocked(*record->owner);
     return TRUE;

@@ -58,34 +58,90 @@ HWND CreateWindowEntry(CWnd& wnd, CWnd* parent) {
     return hwnd;
 }
 
-BOOL DestroyWindowTree(HWND hwnd) {
-    LoopState& state = State();
-    const ThreadState* self = ThisThreadIfAny();
+namespace {
+
+// The window's object when it is an own window of self; null otherwise.
+CWnd* OwnObjectLocked(HWND hwnd, const ThreadState* self) {
+    const WindowRecord* record = FindWindowLocked(hwnd);
+    return record != nullptr && record->owner.get() == self ? record->wnd : nullptr;
+}
+
+std::vector<HWND> ChildrenLocked(HWND hwnd) {
+    const WindowRecord* record = FindWindowLocked(hwnd);
+    return record != nullptr ? record->children : std::vector<HWND>{};
+}
+
+// From now on nothing is posted or timed for the window; what is queued already is dropped.
+void MarkDestroyingLocked(WindowRecord& record, HWND hwnd) {
+    record.destroying = true;
+    DropQueuedLocked(*record.owner, hwnd);
+}
+
+// WM_DESTROY to the window (unless it had it already), then to its children in creation order,
+// each before its own children: the whole tree is still there while each one handles it.
+void SendDestroyMessages(HWND hwnd, const ThreadState* self) {
+    CWnd* wnd = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        WindowRecord* record = FindWindowLocked(hwnd);
+        // A child on another thread cannot get its messages here; it just goes, later.
+        if (record == nullptr || record->owner.get() != self) return;
+        if (!record->destroying) {
+            MarkDestroyingLocked(*record, hwnd);
+            wnd = record->wnd;
+        }
+    }
+    if (wnd != nullptr) DispatchToWindow(*wnd, WM_DESTROY, 0, 0);
+    // Read after the handler, which may have destroyed children or made new ones.
     std::vector<HWND> children;
     {
-        std::lock_guard<std::mutex> lock(state.mutex);
-        WindowRecord* record = FindWindowLocked(hwnd);
-        if (record == nullptr || record->destroying || self == nullptr || record->owner.get() != self)
-            return FALSE;
-        record->destroying = true;
-        // From now on nothing is posted or timed for it; what is queued already is dropped.
-        DropQueuedLocked(*record->owner, hwnd);
-        children = record->children;
+        std::lock_guard<std::mutex> lock(State().mutex);
+        children = ChildrenLocked(hwnd);
+    }
+    for (HWND child : children) SendDestroyMessages(child, self);
+}
+
+// The children first, each with its own children before it, then WM_NCDESTROY to the window,
+// which then leaves the table.
+void SendFinalMessages(HWND hwnd, const ThreadState* self) {
+    std::vector<HWND> children;
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        children = ChildrenLocked(hwnd);
     }
     for (HWND child : children) {
-        bool ownChild = false;
         {
-            std::lock_guard<std::mutex> lock(state.mutex);
+            std::lock_guard<std::mutex> lock(State().mutex);
             const WindowRecord* record = FindWindowLocked(child);
             if (record == nullptr) continue;
-            ownChild = record->owner.get() == self;
-            // A child on another thread cannot get its WM_DESTROY here; it just goes.
-            if (!ownChild) RemoveWindowLocked(child);
+            if (record->owner.get() != self) {
+                RemoveWindowLocked(child);
+                continue;
+            }
         }
-        if (ownChild) DestroyWindowTree(child);
+        SendFinalMessages(child, self);
     }
+    CWnd* wnd = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        wnd = OwnObjectLocked(hwnd, self);
+    }
+    if (wnd != nullptr) DispatchToWindow(*wnd, WM_NCDESTROY, 0, 0);
+    std::lock_guard<std::mutex> lock(State().mutex);
+    RemoveWindowLocked(hwnd);
+}
 
-    // The window leaves the table even when its WM_DESTROY handler throws.
+}  // namespace
+
+BOOL DestroyWindowTree(HWND hwnd) {
+    const ThreadState* self = ThisThreadIfAny();
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        const WindowRecord* record = FindWindowLocked(hwnd);
+        if (record == nullptr || record->destroying || self == nullptr || record->owner.get() != self)
+            return FALSE;
+    }
+    // The tree leaves the table even when a handler throws.
     struct Remove {
         HWND hwnd;
         ~Remove() {
@@ -93,12 +149,8 @@ BOOL DestroyWindowTree(HWND hwnd) {
             RemoveWindowLocked(hwnd);
         }
     } remove{hwnd};
-    CWnd* wnd = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(state.mutex);
-        if (const WindowRecord* record = FindWindowLocked(hwnd)) wnd = record->wnd;
-    }
-    if (wnd != nullptr) DispatchToWindow(*wnd, WM_DESTROY, 0, 0);
+    SendDestroyMessages(hwnd, self);
+    SendFinalMessages(hwnd, self);
     return TRUE;
 }
 

@@ -9,7 +9,9 @@ namespace zplat::detail {
 // Enters wnd into the table, owned by the calling thread, and sets wnd.m_hWnd. Null when the
 // parent is given but has no window (or its window is being destroyed).
 HWND CreateWindowEntry(CWnd& wnd, CWnd* parent);
-// Children first, then WM_DESTROY, then the window leaves the table. Only its owner thread may.
+// WM_DESTROY to the window, then to each child before its own children, the whole tree still in
+// the table; then, children first, WM_NCDESTROY, after which each window leaves the table. Only
+// its owner thread may.
 BOOL DestroyWindowTree(HWND hwnd);
 // From the object's destructor: destroys its window, or lets go of it when it cannot.
 void ReleaseWindowObject(CWnd& wnd);

@@ -3,6 +3,7 @@
 // read when each timer fired without reaching into the loop.
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 #include "control/CZARN_DataManagerCtrl.h"
@@ -13,7 +14,7 @@ namespace zarn::test {
 
 struct TimerFiring {
     UINT_PTR nId;
-    long long llAtMs;  // the clock's time since its start
+    long long llAtMs;  // the clock's time since its start, in whole milliseconds
     bool operator==(const TimerFiring&) const = default;
 };
 
@@ -21,9 +22,10 @@ class TimerLoggingCtrl : public CZARN_DataManagerCtrl {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_TIMER)
-            firings.push_back(
-                {static_cast<UINT_PTR>(wParam),
-                 static_cast<long long>(zplat::CurrentClock().Now().time_since_epoch().count())});
+            firings.push_back({static_cast<UINT_PTR>(wParam),
+                               static_cast<long long>(std::chrono::duration_cast<zplat::Duration>(
+                                                          zplat::CurrentClock().Now().time_since_epoch())
+                                                          .count())});
         return CZARN_DataManagerCtrl::WindowProc(message, wParam, lParam);
     }
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {

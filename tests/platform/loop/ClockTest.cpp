@@ -43,5 +43,18 @@ TEST(Clocks, AManualClockMovesOnlyWhenTold) {
     EXPECT_EQ(clock.Now(), TimePoint(Duration(5)));
 }
 
+TEST(Clocks, AManualClockKeepsTimeBelowAMillisecond) {
+    using std::chrono::microseconds;
+    using std::chrono::nanoseconds;
+    ManualClock clock;
+    for (int i = 0; i < 4; ++i) clock.Advance(microseconds(250));
+    EXPECT_EQ(clock.Now(), TimePoint(Duration(1)));
+    clock.Advance(nanoseconds(1));
+    EXPECT_GT(clock.Now(), TimePoint(Duration(1)));
+    EXPECT_EQ(clock.Now() - TimePoint(Duration(1)), nanoseconds(1));
+    clock.AdvanceTo(TimePoint(microseconds(1500)));
+    EXPECT_EQ(clock.Now(), TimePoint(microseconds(1500)));
+}
+
 }  // namespace
 }  // namespace zplat

@@ -1,5 +1,6 @@
 // Sending and posting between real threads, on the system clock. No test sleeps: the threads
 // meet at latches, and a wait that must happen is proven by what it let through.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,12 +9,16 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/loop/MessageLoop.h"
 #include "tests/platform/loop/LoggingWnd.h"
 
 namespace zplat::test {
 namespace {
+
+using ::testing::ElementsAre;
 
 constexpr UINT kWmPing = WM_USER + 1;
 constexpr UINT kWmProbe = WM_USER + 2;
@@ -155,6 +160,50 @@ TEST_P(MessageWaitingInTheInbox, WaitsUntilTheOwnerActs) {
 
 INSTANTIATE_TEST_SUITE_P(OwnerActions, MessageWaitingInTheInbox, ::testing::ValuesIn(kWaitingCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Three messages are posted to the owner; while it handles the first, another thread sends to
+// it. The sent message goes right after the one being handled, before the rest of the batch.
+// The owner knows the message is queued once a third thread's probe has been answered by the
+// sender, which it answers only while it waits inside its send.
+TEST_F(CrossThread, AMessageSentDuringAPostedOneGoesBeforeTheNextPostedOne) {
+    constexpr UINT kWmPosted = WM_USER + 4;
+    LoggingWnd wnd;
+    ASSERT_TRUE(wnd.CreateTargetWindow());
+    std::latch go(1), queued(1);
+    wnd.onMessage = [&](UINT message, WPARAM wParam) -> LRESULT {
+        if (message == kWmPosted && wParam == 1) {
+            go.count_down();
+            queued.wait();
+        }
+        return message == kWmPing ? Answer(wParam) : 0;
+    };
+    for (WPARAM i = 1; i <= 3; ++i) ASSERT_TRUE(wnd.PostMessage(kWmPosted, i));
+
+    std::promise<HWND> senderWindow;
+    LRESULT result = 0;
+    std::thread sender([&] {
+        LoggingWnd own;
+        ASSERT_TRUE(own.CreateTargetWindow());
+        senderWindow.set_value(own.m_hWnd);
+        go.wait();
+        result = SendMessageA(wnd.m_hWnd, kWmPing, 5, 0);
+    });
+    const HWND hwndSender = senderWindow.get_future().get();
+    std::thread prober([&] {
+        go.wait();
+        SendMessageA(hwndSender, kWmProbe, 0, 0);
+        queued.count_down();
+    });
+    EXPECT_TRUE(RunUntil([&] { return wnd.Log().size() == 4; }, Duration(kSafetyMs)));
+    prober.join();
+    sender.join();
+
+    std::vector<std::pair<UINT, WPARAM>> order;
+    for (const Received& r : wnd.Log()) order.emplace_back(r.message, r.wParam);
+    EXPECT_THAT(order, ElementsAre(std::pair{kWmPosted, WPARAM{1}}, std::pair{kWmPing, WPARAM{5}},
+                                   std::pair{kWmPosted, WPARAM{2}}, std::pair{kWmPosted, WPARAM{3}}));
+    EXPECT_EQ(result, Answer(5));
+}
 
 // Both threads are inside SendMessageA at once, and neither runs a loop before its own send is
 // answered: each can only finish because the other answers while it waits.

@@ -2,6 +2,7 @@
 // the loop depth, and can act inside its handler.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -12,8 +13,9 @@
 
 namespace zplat::test {
 
+// The clock's time in whole milliseconds (truncated).
 inline long long NowMs() {
-    return CurrentClock().Now().time_since_epoch().count();
+    return std::chrono::duration_cast<Duration>(CurrentClock().Now().time_since_epoch()).count();
 }
 
 struct Received {

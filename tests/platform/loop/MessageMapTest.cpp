@@ -148,7 +148,8 @@ TEST_F(MessageMaps, AnUnhandledCloseDestroysTheWindow) {
     EXPECT_EQ(wnd.SendMessage(WM_CLOSE), 0);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(wnd.m_hWnd, nullptr);
-    EXPECT_THAT(wnd.Log(), ElementsAre(Received{0, WM_CLOSE, 0, 0, 0}, Received{0, WM_DESTROY, 0, 0, 0}));
+    EXPECT_THAT(wnd.Log(), ElementsAre(Received{0, WM_CLOSE, 0, 0, 0}, Received{0, WM_DESTROY, 0, 0, 0},
+                                       Received{0, WM_NCDESTROY, 0, 0, 0}));
 }
 
 // Closes only when allowed; records what its default procedure is given.

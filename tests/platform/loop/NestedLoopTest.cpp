@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/loop/MessageLoop.h"
 #include "tests/platform/loop/LoggingWnd.h"
@@ -146,7 +149,8 @@ TEST_F(NestedLoops, ADestroyedWindowGetsNeitherItsPostedMessageNorItsDueTimer) {
     wnd.SetTimer(1, 100);
     target.SetTimer(2, 100);
     AdvanceTime(Duration(300));
-    EXPECT_THAT(target.Log(), ElementsAre(Received{1, WM_DESTROY, 0, 100, 0}));
+    EXPECT_THAT(target.Log(),
+                ElementsAre(Received{1, WM_DESTROY, 0, 100, 0}, Received{1, WM_NCDESTROY, 0, 100, 0}));
     EXPECT_FALSE(target.PostMessage(kWmFirst));
 }
 
@@ -164,7 +168,8 @@ TEST_F(NestedLoops, AWindowDestroyedInItsOwnHandlerFinishesItAndGetsNothingMore)
     wnd.SetTimer(2, 100);
     AdvanceTime(Duration(1000));
     EXPECT_EQ(hwndAfter, nullptr);
-    EXPECT_THAT(wnd.Log(), ElementsAre(Received{0, WM_TIMER, 1, 100, 0}, Received{0, WM_DESTROY, 0, 100, 0}));
+    EXPECT_THAT(wnd.Log(), ElementsAre(Received{0, WM_TIMER, 1, 100, 0}, Received{0, WM_DESTROY, 0, 100, 0},
+                                       Received{0, WM_NCDESTROY, 0, 100, 0}));
 }
 
 TEST_F(NestedLoops, AnIdleHandlerStandsInForMovingTheClock) {
@@ -232,6 +237,114 @@ TEST_F(NestedLoops, AHandlerThatThrowsLeavesTheLoopUsable) {
     EXPECT_EQ(LoopDepth(), 0);
     EXPECT_EQ(modal.Run(), 2);  // the timer goes on firing, now in a new run
     EXPECT_THAT(wnd.TimesOf(1), ElementsAre(100, 200));
+}
+
+// Quitting while loops are open above the main loop: each of them returns at once, innermost
+// first, and the quit goes on down to the main loop, which returns its code. Should a loop run
+// on instead, the innermost one still running ends itself from the tenth tick on.
+enum class Quit { PostQuitMessage, EndMessageLoop };
+enum class Above { Modal, RunUntil };
+
+struct QuitCase {
+    const char* name;
+    Quit quit;
+    std::vector<Above> above;  // the loops opened by ticks 1, 2, ... above the main loop
+};
+
+void PrintTo(const QuitCase& quitCase, std::ostream* os) {
+    *os << quitCase.name;
+}
+
+const QuitCase kQuitCases[] = {
+    {"PostQuitMessageEndsTheModalLoop", Quit::PostQuitMessage, {Above::Modal}},
+    {"EndMessageLoopEndsTheModalLoop", Quit::EndMessageLoop, {Above::Modal}},
+    {"PostQuitMessageEndsEveryLoopInnermostFirst",
+     Quit::PostQuitMessage,
+     {Above::Modal, Above::RunUntil, Above::Modal}},
+    {"EndMessageLoopEndsEveryLoopInnermostFirst",
+     Quit::EndMessageLoop,
+     {Above::Modal, Above::RunUntil, Above::Modal}},
+};
+
+class QuitWithLoopsOpen : public NestedLoops, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitWithLoopsOpen, EndsThemAndThenTheMainLoop) {
+    constexpr int kQuitCode = 7;
+    constexpr int kEnough = 10;
+    constexpr int kEndedOnItsOwn = 99;
+    const std::vector<Above>& above = GetParam().above;
+    std::vector<std::unique_ptr<ModalLoop>> modals(above.size());
+    std::vector<std::string> returned;  // in the order the loops returned
+    int ticks = 0;
+    wnd.onMessage = [&](UINT message, WPARAM) -> LRESULT {
+        if (message != WM_TIMER) return 0;
+        const int tick = ++ticks;
+        const auto level = static_cast<std::size_t>(tick - 1);
+        if (level < above.size()) {
+            if (above[level] == Above::Modal) {
+                modals[level] = std::make_unique<ModalLoop>();
+                const int result = modals[level]->Run();
+                returned.push_back("modal " + std::to_string(level) + " gave " + std::to_string(result));
+            } else {
+                const bool done = RunUntil([&] { return ticks >= kEnough; }, Duration(100000));
+                returned.push_back("RunUntil " + std::to_string(level) + " gave " + std::to_string(done));
+            }
+        } else if (level == above.size()) {
+            if (GetParam().quit == Quit::PostQuitMessage)
+                PostQuitMessage(kQuitCode);
+            else
+                EndMessageLoop(kQuitCode);
+        } else if (tick >= kEnough) {
+            for (auto it = modals.rbegin(); it != modals.rend(); ++it) {
+                if (*it && (*it)->IsRunning()) {
+                    (*it)->End(kEndedOnItsOwn);
+                    break;
+                }
+            }
+        }
+        return 0;
+    };
+    wnd.SetTimer(1, 100);
+    EXPECT_EQ(RunMessageLoop(), kQuitCode);
+
+    std::vector<std::string> expected;
+    for (std::size_t level = above.size(); level-- > 0;)
+        expected.push_back(above[level] == Above::Modal ? "modal " + std::to_string(level) + " gave -1"
+                                                        : "RunUntil " + std::to_string(level) + " gave 0");
+    EXPECT_EQ(returned, expected);
+    const auto quitTick = static_cast<int>(above.size()) + 1;
+    EXPECT_EQ(ticks, quitTick);  // nothing ran after the quit
+    EXPECT_EQ(NowMs(), 100 * quitTick);
+    EXPECT_EQ(LoopDepth(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuitWithLoopsOpen, ::testing::ValuesIn(kQuitCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A quit that no main loop takes stays with the thread: a modal loop opened meanwhile returns at
+// once, and the next main loop takes it and returns its code; after that, loops run again.
+TEST_F(NestedLoops, AQuitWithNoMainLoopWaitsForTheNextOne) {
+    ModalLoop first, second;
+    wnd.onMessage = [&](UINT message, WPARAM) -> LRESULT {
+        if (message != WM_TIMER) return 0;
+        const std::size_t tick = wnd.TimesOf(1).size();
+        if (tick == 1) PostQuitMessage(5);
+        if (tick == 2) EndMessageLoop(6);
+        if (tick >= 10) {  // should the quit not end them
+            for (ModalLoop* modal : {&first, &second})
+                if (modal->IsRunning()) modal->End(99);
+            EndMessageLoop(99);
+        }
+        return 0;
+    };
+    wnd.SetTimer(1, 100);
+    EXPECT_EQ(first.Run(), -1);
+    EXPECT_EQ(second.Run(), -1);
+    EXPECT_EQ(NowMs(), 100);
+    EXPECT_EQ(RunMessageLoop(), 5);
+    EXPECT_EQ(NowMs(), 100);
+    EXPECT_EQ(RunMessageLoop(), 6);
+    EXPECT_EQ(NowMs(), 200);
 }
 
 TEST(AdvanceTimeDeathTest, AdvancingTimeNeedsAManualClock) {

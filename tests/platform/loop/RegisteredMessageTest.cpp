@@ -1,5 +1,5 @@
-// Registered window messages: one number per text, byte for byte, from 0xC000 up to 0xFFFF, the
-// same for every thread.
+// Registered window messages: one number per text, whatever the case of its letters, from 0xC000
+// up to 0xFFFF, the same for every thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +20,7 @@ TEST(RegisteredMessages, NullAndEmptyTextGiveZero) {
     EXPECT_EQ(RegisterWindowMessageA(""), 0u);
 }
 
-TEST(RegisteredMessages, TheSameBytesGiveTheSameNumberAndNewTextsTheNextNumbers) {
+TEST(RegisteredMessages, TheSameTextGivesTheSameNumberAndNewTextsTheNextNumbers) {
     const UINT uFirst = RegisterWindowMessageA("ZARN.Test.Registered.First");
     const UINT uSecond = RegisterWindowMessageA("ZARN.Test.Registered.Second");
     EXPECT_GE(uFirst, 0xC000u);
@@ -29,11 +29,54 @@ TEST(RegisteredMessages, TheSameBytesGiveTheSameNumberAndNewTextsTheNextNumbers)
     const std::string copy = "ZARN.Test.Registered.First";  // other storage, same bytes
     EXPECT_EQ(RegisterWindowMessageA(copy.c_str()), uFirst);
     EXPECT_EQ(RegisterWindowMessageA("ZARN.Test.Registered.Second"), uSecond);
-    // Letter case is part of the text.
-    const UINT uLower = RegisterWindowMessageA("zarn.test.registered.first");
-    EXPECT_NE(uLower, uFirst);
-    EXPECT_NE(uLower, uSecond);
 }
+
+// Letters are matched without regard to case, by the Windows-1252 code page for bytes from 0x80
+// up; bytes that are not letters, or letters without a partner in the code page, match only
+// themselves.
+struct TextPair {
+    const char* name;
+    const char* first;   // registered first
+    const char* second;  // registered next
+    bool same;
+};
+
+void PrintTo(const TextPair& pair, std::ostream* os) {
+    *os << pair.name;
+}
+
+const TextPair kTextPairs[] = {
+    {"AsciiLowerThenUpper", "um_updatedata.ZARN.Test.Case", "UM_UPDATEDATA.ZARN.TEST.CASE", true},
+    {"AsciiUpperThenMixed", "ZARN.TEST.CASE.INITCONTROL", "Zarn.Test.Case.InitControl", true},
+    {"AccentedLetters", "ZARN.Test.Case.\xE9t\xE9 \xE0 \xFE", "ZARN.TEST.CASE.\xC9T\xC9 \xC0 \xDE", true},
+    {"LettersOfThe80Block", "ZARN.Test.Case.\x9A\x9C\x9E\xFF", "ZARN.Test.Case.\x8A\x8C\x8E\x9F", true},
+    {"DivisionAndMultiplicationSigns", "ZARN.Test.Case.\xF7", "ZARN.Test.Case.\xD7", false},
+    {"SharpSIsNotDoubleS",
+     "ZARN.Test.Case.Stra\xDF"
+     "e",
+     "ZARN.Test.Case.STRASSE", false},
+    {"MicroHasNoCapital", "ZARN.Test.Case.\xB5", "ZARN.Test.Case.\x95", false},
+    {"YWithDiaeresisIsNotSharpS", "ZARN.Test.Case.\xFF", "ZARN.Test.Case.\xDF", false},
+    {"PunctuationIsNotFolded", "ZARN.Test.Case.[@]", "ZARN.Test.Case.{`}", false},
+};
+
+class RegisteredMessageCase : public ::testing::TestWithParam<TextPair> {};
+
+TEST_P(RegisteredMessageCase, MatchesLettersWithoutRegardToCase) {
+    const TextPair& pair = GetParam();
+    const UINT uFirst = RegisterWindowMessageA(pair.first);
+    ASSERT_NE(uFirst, 0u);
+    const UINT uSecond = RegisterWindowMessageA(pair.second);
+    ASSERT_NE(uSecond, 0u);
+    if (pair.same)
+        EXPECT_EQ(uSecond, uFirst);
+    else
+        EXPECT_NE(uSecond, uFirst);
+    EXPECT_EQ(RegisterWindowMessageA(pair.first), uFirst);  // the first text keeps its number
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, RegisteredMessageCase, ::testing::ValuesIn(kTextPairs),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // In a fresh process: the numbers start at 0xC000 and end at 0xFFFF; after that new texts get 0
 // while known texts keep their numbers. Returns what went wrong, or an empty text.

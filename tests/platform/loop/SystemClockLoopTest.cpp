@@ -81,5 +81,22 @@ TEST_F(SleepingLoop, EndMessageLoopFromAnotherThreadEndsTheRunningMainLoop) {
     ender.join();
 }
 
+TEST_F(SleepingLoop, EndMessageLoopFromAnotherThreadEndsTheModalLoopAboveTheMainLoop) {
+    int modalResult = 0;
+    wnd.onMessage = [&](UINT message, WPARAM id) -> LRESULT {
+        if (message == kWmWake) modalResult = modal.Run();  // its idle handler says it sleeps
+        if (message == WM_TIMER && id == kSafetyTimer) modal.End(kEndedBySafetyTimer);
+        return 0;
+    };
+    ASSERT_TRUE(wnd.PostMessage(kWmWake));
+    std::thread ender([&] {
+        sleeping.wait();
+        EndMessageLoop(3);
+    });
+    EXPECT_EQ(RunMessageLoop(), 3);
+    ender.join();
+    EXPECT_EQ(modalResult, -1);
+}
+
 }  // namespace
 }  // namespace zplat::test

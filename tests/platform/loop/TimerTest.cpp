@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <map>
 #include <utility>
 #include <vector>
@@ -59,6 +61,10 @@ struct TimerCase {
     std::vector<Fired> expected;
 };
 
+void PrintTo(const TimerCase& timerCase, std::ostream* os) {
+    *os << timerCase.name;
+}
+
 const TimerCase kTimerCases[] = {
     {"FiresEveryPeriod",
      {{Op::Set, 0, 1, 100}, {Op::Advance, 0, 0, 350}},
@@ -88,10 +94,20 @@ const TimerCase kTimerCases[] = {
      {{Op::Set, 0, 1, 0}, {Op::Set, 0, 2, 1}, {Op::Advance, 0, 0, 25}},
      {},
      {{10, 0, 1}, {10, 0, 2}, {20, 0, 1}, {20, 0, 2}}},
-    {"ALateTimerFiresOnceAndCountsItsPeriodFromThen",
+    // A jump over several periods gives one WM_TIMER; the ones missed are skipped, and the next
+    // comes at the next point of the timer's grid, never at once.
+    {"ALateTimerFiresOnceAndKeepsItsGrid",
      {{Op::Set, 0, 1, 100}, {Op::Jump, 0, 0, 350}, {Op::Advance, 0, 0, 100}},
      {},
-     {{350, 0, 1}, {450, 0, 1}}},
+     {{350, 0, 1}, {400, 0, 1}}},
+    {"AJumpOntoAPointOfTheGridFiresOnce",
+     {{Op::Set, 0, 1, 100}, {Op::Jump, 0, 0, 300}, {Op::Advance, 0, 0, 150}},
+     {},
+     {{300, 0, 1}, {400, 0, 1}}},
+    {"AJumpInsideAHandlerSkipsTheMissedTicks",
+     {{Op::Set, 0, 1, 100}, {Op::Advance, 0, 0, 500}},
+     {{0, 1, 1, {Op::Jump, 0, 0, 230}}},
+     {{100, 0, 1}, {330, 0, 1}, {400, 0, 1}, {500, 0, 1}}},
     {"KillingADueTimerOfTheSameWindowInAHandlerDropsIt",
      {{Op::Set, 0, 1, 100}, {Op::Set, 0, 2, 100}, {Op::Advance, 0, 0, 250}},
      {{0, 1, 1, {Op::Kill, 0, 2, 0}}},
@@ -113,7 +129,7 @@ const TimerCase kTimerCases[] = {
      {{0, 1, 1, {Op::Set, 0, 1, 30}}},
      {{100, 0, 1}, {130, 0, 1}, {160, 0, 1}, {190, 0, 1}}},
     // The handler moves the clock past timer 2's deadline: timer 2 fires in the next pass, at the
-    // new time, and timer 1 still counts from when it was dispatched.
+    // new time, and timer 1 keeps its grid.
     {"ATimerFallingDueDuringADispatchFiresAfterIt",
      {{Op::Set, 0, 1, 100}, {Op::Set, 0, 2, 150}, {Op::Advance, 0, 0, 200}},
      {{0, 1, 1, {Op::Jump, 0, 0, 60}}},
@@ -166,6 +182,87 @@ TEST_P(Timers, FireAsScheduled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Timers, ::testing::ValuesIn(kTimerCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Cadence: a periodic timer keeps the grid it was set on, however late each of its ticks is
+// handled. The loop runs a 50 ms timer for its first tick and a minute after it; each tick is
+// handled late by the amounts of the table, in turn, either because the loop got to it late or
+// because its handler ran long. Every tick must be the one of its grid point: none before that
+// point, exactly one from it on.
+enum class Late { Dispatch, Handler };
+
+struct CadenceCase {
+    const char* name;
+    Late late;
+    std::vector<ClockDuration> lateness;  // each below the period
+};
+
+void PrintTo(const CadenceCase& cadenceCase, std::ostream* os) {
+    *os << cadenceCase.name;
+}
+
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+const CadenceCase kCadenceCases[] = {
+    {"DispatchedLateBelowAMillisecond",
+     Late::Dispatch,
+     {microseconds(300), microseconds(999), nanoseconds(1), microseconds(500)}},
+    {"DispatchedLateByMilliseconds", Late::Dispatch, {milliseconds(1), milliseconds(7), milliseconds(49)}},
+    {"DispatchedLateByMixedAmounts",
+     Late::Dispatch,
+     {nanoseconds(0), milliseconds(12) + microseconds(250), milliseconds(49) + microseconds(999),
+      milliseconds(3) + nanoseconds(1)}},
+    {"HandlerRunningLong",
+     Late::Handler,
+     {microseconds(300), milliseconds(7), milliseconds(49) + microseconds(999),
+      milliseconds(12) + microseconds(250)}},
+};
+
+class TimerCadence : public ManualClockTest, public ::testing::WithParamInterface<CadenceCase> {};
+
+TEST_P(TimerCadence, TicksStayOnTheGridOfTheirPeriod) {
+    constexpr Duration kPeriod(50);
+    constexpr int kTicks = 1201;  // the first and a minute after it
+    const std::vector<ClockDuration>& lateness = GetParam().lateness;
+    LoggingWnd wnd;
+    ASSERT_TRUE(wnd.CreateTargetWindow());
+    std::vector<TimePoint> ticks;
+    wnd.onMessage = [&](UINT message, WPARAM) -> LRESULT {
+        if (message != WM_TIMER) return 0;
+        ticks.push_back(clock.Now());
+        if (GetParam().late == Late::Handler) clock.Advance(lateness[ticks.size() % lateness.size()]);
+        return 0;
+    };
+    wnd.SetTimer(1, static_cast<UINT>(kPeriod.count()));
+
+    std::vector<TimePoint> expected;
+    int early = 0;  // ticks before their grid point
+    for (int k = 1; k <= kTicks; ++k) {
+        const TimePoint gridPoint = TimePoint{} + k * kPeriod;
+        const ClockDuration late =
+            GetParam().late == Late::Dispatch ? lateness[k % lateness.size()] : nanoseconds(0);
+        clock.AdvanceTo(gridPoint - nanoseconds(1));
+        if (PumpMessages()) ++early;
+        clock.AdvanceTo(gridPoint + late);
+        PumpMessages();
+        expected.push_back(gridPoint + late);
+    }
+    EXPECT_EQ(early, 0);
+    ASSERT_EQ(ticks.size(), expected.size());
+    int offGrid = 0;
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        if (ticks[i] != expected[i]) ++offGrid;
+    EXPECT_EQ(offGrid, 0);
+    // Twenty a second: in the minute after the first tick come exactly 1 200 more.
+    const auto inTheMinute = std::count_if(ticks.begin(), ticks.end(), [&](TimePoint t) {
+        return t > ticks.front() && t <= ticks.front() + std::chrono::seconds(60);
+    });
+    EXPECT_EQ(inTheMinute, 1200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lateness, TimerCadence, ::testing::ValuesIn(kCadenceCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class TimerCalls : public ManualClockTest {};

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/loop/CWnd.h"
@@ -19,29 +21,62 @@ using ::testing::IsEmpty;
 
 class WindowLifetime : public ManualClockTest {};
 
-TEST_F(WindowLifetime, DestroyingAParentDestroysItsChildrenFirst) {
+// What a window of the tree saw when it received a destruction message: which windows of the
+// tree were still windows, each with its object, as a string of 0/1 for windows 1..4.
+struct DestructionStep {
+    int window;
+    UINT message;
+    std::string alive;
+    bool operator==(const DestructionStep&) const = default;
+};
+
+void PrintTo(const DestructionStep& step, std::ostream* os) {
+    *os << "{window " << step.window << (step.message == WM_DESTROY ? ", WM_DESTROY" : ", WM_NCDESTROY")
+        << ", alive " << step.alive << "}";
+}
+
+// Parent 1 with children 2 and 3 (in that order), and 3 with child 4.
+TEST_F(WindowLifetime, DestroyGoesParentFirstAndTheFinalMessageChildrenFirst) {
     std::vector<Received> log;
-    LoggingWnd parent(1, &log), first(2, &log), second(3, &log), grandchild(4, &log);
-    ASSERT_TRUE(parent.CreateTargetWindow());
-    ASSERT_TRUE(first.CreateTargetWindow(&parent));
-    ASSERT_TRUE(second.CreateTargetWindow(&parent));
-    ASSERT_TRUE(grandchild.CreateTargetWindow(&second));
-    EXPECT_EQ(grandchild.GetParent(), &second);
-    EXPECT_EQ(first.GetParent(), &parent);
-    EXPECT_EQ(parent.GetParent(), nullptr);
-    first.SetTimer(1, 10);
+    std::array<LoggingWnd, 4> tree{LoggingWnd(1, &log), LoggingWnd(2, &log), LoggingWnd(3, &log),
+                                   LoggingWnd(4, &log)};
+    ASSERT_TRUE(tree[0].CreateTargetWindow());
+    ASSERT_TRUE(tree[1].CreateTargetWindow(&tree[0]));
+    ASSERT_TRUE(tree[2].CreateTargetWindow(&tree[0]));
+    ASSERT_TRUE(tree[3].CreateTargetWindow(&tree[2]));
+    EXPECT_EQ(tree[3].GetParent(), &tree[2]);
+    EXPECT_EQ(tree[1].GetParent(), &tree[0]);
+    EXPECT_EQ(tree[0].GetParent(), nullptr);
+    std::array<HWND, 4> handles{};
+    for (std::size_t i = 0; i < tree.size(); ++i) handles[i] = tree[i].m_hWnd;
+
+    std::vector<std::string> alive;  // one entry per destruction message, in order
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        tree[i].onMessage = [&](UINT message, WPARAM) -> LRESULT {
+            if (message != WM_DESTROY && message != WM_NCDESTROY) return 0;
+            std::string state;
+            for (std::size_t j = 0; j < tree.size(); ++j)
+                state += IsWindow(handles[j]) && CWnd::FromHandle(handles[j]) == &tree[j] ? '1' : '0';
+            alive.push_back(state);
+            return 0;
+        };
+    }
+    tree[1].SetTimer(1, 10);
     log.clear();
 
-    EXPECT_TRUE(parent.DestroyWindow());
-    std::vector<int> destroyed;
-    for (const Received& r : log) {
-        EXPECT_EQ(r.message, WM_DESTROY);
-        destroyed.push_back(r.window);
-    }
-    EXPECT_THAT(destroyed, ElementsAre(2, 4, 3, 1));
-    for (const LoggingWnd* wnd : {&parent, &first, &second, &grandchild}) EXPECT_EQ(wnd->m_hWnd, nullptr);
+    EXPECT_TRUE(tree[0].DestroyWindow());
+    std::vector<DestructionStep> steps;
+    ASSERT_EQ(log.size(), alive.size());
+    for (std::size_t i = 0; i < log.size(); ++i) steps.push_back({log[i].window, log[i].message, alive[i]});
+    EXPECT_THAT(
+        steps,
+        ElementsAre(DestructionStep{1, WM_DESTROY, "1111"}, DestructionStep{2, WM_DESTROY, "1111"},
+                    DestructionStep{3, WM_DESTROY, "1111"}, DestructionStep{4, WM_DESTROY, "1111"},
+                    DestructionStep{2, WM_NCDESTROY, "1111"}, DestructionStep{4, WM_NCDESTROY, "1011"},
+                    DestructionStep{3, WM_NCDESTROY, "1010"}, DestructionStep{1, WM_NCDESTROY, "1000"}));
+    for (const LoggingWnd& wnd : tree) EXPECT_EQ(wnd.m_hWnd, nullptr);
     AdvanceTime(Duration(100));  // the child's timer went with it
-    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(log.size(), 8u);
 }
 
 TEST_F(WindowLifetime, AHandleIsNeverReused) {
@@ -57,7 +92,7 @@ TEST_F(WindowLifetime, AHandleIsNeverReused) {
     EXPECT_FALSE(IsWindow(hwndOld));
     EXPECT_EQ(CWnd::FromHandle(hwndOld), nullptr);
     EXPECT_EQ(SendMessageA(hwndOld, WM_USER, 0, 0), 0);
-    EXPECT_THAT(wnd.Log(), ElementsAre(Received{0, WM_DESTROY, 0, 0, 0}));
+    EXPECT_THAT(wnd.Log(), ElementsAre(Received{0, WM_DESTROY, 0, 0, 0}, Received{0, WM_NCDESTROY, 0, 0, 0}));
 }
 
 struct BadHandle {
@@ -107,7 +142,8 @@ TEST_F(WindowLifetime, DeletingTheObjectDestroysItsWindowAndChildren) {
     parent.reset();
     EXPECT_FALSE(IsWindow(hwndParent));
     EXPECT_EQ(child.m_hWnd, nullptr);
-    EXPECT_THAT(child.Log(), ElementsAre(Received{2, WM_DESTROY, 0, 0, 0}));
+    EXPECT_THAT(child.Log(),
+                ElementsAre(Received{2, WM_DESTROY, 0, 0, 0}, Received{2, WM_NCDESTROY, 0, 0, 0}));
     AdvanceTime(Duration(100));  // nothing is left to reach the deleted object
 }
 
@@ -119,7 +155,8 @@ TEST_F(WindowLifetime, AChildObjectDeletedFirstLeavesItsParent) {
     child.reset();
     EXPECT_TRUE(IsWindow(parent.m_hWnd));
     EXPECT_TRUE(parent.DestroyWindow());
-    EXPECT_THAT(parent.Log(), ElementsAre(Received{1, WM_DESTROY, 0, 0, 0}));
+    EXPECT_THAT(parent.Log(),
+                ElementsAre(Received{1, WM_DESTROY, 0, 0, 0}, Received{1, WM_NCDESTROY, 0, 0, 0}));
 }
 
 TEST_F(WindowLifetime, AWindowCannotBeCreatedTwiceOrUnderAParentWithoutAWindow) {
@@ -137,7 +174,7 @@ TEST_F(WindowLifetime, ACreateHandlerThatRefusesFailsTheCreation) {
     wnd.onMessage = [](UINT message, WPARAM) -> LRESULT { return message == WM_CREATE ? -1 : 0; };
     EXPECT_FALSE(wnd.CreateTargetWindow());
     EXPECT_EQ(wnd.m_hWnd, nullptr);
-    EXPECT_THAT(wnd.Log(), ElementsAre(Received{0, WM_DESTROY, 0, 0, 0}));
+    EXPECT_THAT(wnd.Log(), ElementsAre(Received{0, WM_DESTROY, 0, 0, 0}, Received{0, WM_NCDESTROY, 0, 0, 0}));
 }
 
 TEST_F(WindowLifetime, IsWindowHoldsDuringTheWindowsOwnDestroyMessage) {
