@@ -11,12 +11,12 @@
 // Also reported: destroying the control (against destroying the plain reader's registry) and the
 // heap bytes each holds per one-value variable at 1 000 000 variables.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -29,6 +29,7 @@
 #include "bench/support/HeapBytes.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RealisticNames.h"
+#include "bench/support/ThreadCpuTime.h"
 #include "control/CZARN_DataManagerCtrl.h"
 #include "platform/core/CString.h"
 #include "tests/support/FakeCommonTools.h"
@@ -65,6 +66,9 @@ const TextCase kCases[] = {
     {"groups1M/one_value", 1000000, true, true, false, Order::kAscending},
 };
 constexpr int kLargeCaseIterations = 2;  // a million variables take seconds a load
+// The smaller cases run three times and count their fastest run, as the other benchmarks do.
+constexpr int kRepetitions = 3;
+constexpr int kMaxRepeatedVariables = 100000;
 
 struct GroupLayout {
     std::string strName;
@@ -145,12 +149,6 @@ const Text& TextOf(int nCase) {
     std::unique_ptr<Text>& rpText = cache[nCase];
     if (!rpText) rpText = std::make_unique<Text>(MakeText(kCases[nCase]));
     return *rpText;
-}
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // ---- The baselines ---------------------------------------------------------------------------
@@ -284,9 +282,9 @@ void BM_Baseline_PlainReader(benchmark::State& state, int nCase) {
         dBytesPerVariable = static_cast<double>(HeapBytesInUse() - nBefore) / kCases[nCase].nVariables;
         const bool bComplete =
             pRegistry->variables.size() == static_cast<std::size_t>(kCases[nCase].nVariables);
-        const double dStart = ThreadCpuSeconds();
+        const double dStart = zarn::bench::ThreadCpuSeconds();
         pRegistry.reset();
-        dDestroySeconds += ThreadCpuSeconds() - dStart;
+        dDestroySeconds += zarn::bench::ThreadCpuSeconds() - dStart;
         state.ResumeTiming();
         if (!bComplete) {
             state.SkipWithError("the plain reader left variables out");
@@ -325,9 +323,9 @@ void BM_LoadDescription(benchmark::State& state, int nCase) {
         processor.requests.clear();
         tools.asked.clear();
         dBytesPerVariable = static_cast<double>(HeapBytesInUse() - nBefore) / kCases[nCase].nVariables;
-        const double dStart = ThreadCpuSeconds();
+        const double dStart = zarn::bench::ThreadCpuSeconds();
         delete pCtrl;
-        dDestroySeconds += ThreadCpuSeconds() - dStart;
+        dDestroySeconds += zarn::bench::ThreadCpuSeconds() - dStart;
         state.ResumeTiming();
         if (!bComplete) {
             state.SkipWithError("the load left variables or groups out");
@@ -346,9 +344,7 @@ bool IsLarge(int nCase) {
 }
 
 std::string RunName(const char* pszBenchmark, int nCase) {
-    std::string strName = std::string(pszBenchmark) + "/" + kCases[nCase].pszName;
-    if (IsLarge(nCase)) strName += "/iterations:" + std::to_string(kLargeCaseIterations);
-    return strName;
+    return std::string(pszBenchmark) + "/" + kCases[nCase].pszName;
 }
 
 int CaseIndex(const char* pszName) {
@@ -371,7 +367,11 @@ void RegisterAll() {
             auto* pBenchmark = benchmark::RegisterBenchmark(
                 (std::string(pszBenchmark) + "/" + kCases[nCase].pszName).c_str(), function, nCase);
             pBenchmark->Unit(benchmark::kMillisecond);
-            if (IsLarge(nCase)) pBenchmark->Iterations(kLargeCaseIterations);
+            if (IsLarge(nCase)) {
+                pBenchmark->Iterations(kLargeCaseIterations);
+            } else if (kCases[nCase].nVariables <= kMaxRepeatedVariables) {
+                pBenchmark->Repetitions(kRepetitions);
+            }
         }
     }
 }

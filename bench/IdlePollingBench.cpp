@@ -6,10 +6,10 @@
 // time: a plain thread that sleeps until each 50 ms tick and does the same work on the same data
 // (receives the block into a fairly placed buffer and spreads it over plain variables).
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,6 +19,7 @@
 #include "bench/support/CopyBuffers.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RealisticNames.h"
+#include "bench/support/ThreadCpuTime.h"
 #include "control/CZARN_DataManagerCtrl.h"
 #include "control/DataManagerTimers.h"
 #include "platform/loop/MessageLoop.h"
@@ -36,12 +37,6 @@ double IdleSeconds() {
     if (pszValue == nullptr || *pszValue == '\0') return kDefaultSeconds;
     const double dSeconds = std::atof(pszValue);
     return dSeconds >= 1 ? dSeconds : 1;
-}
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double SecondsSince(SteadyClock::time_point start) {
@@ -74,7 +69,7 @@ void RunPlainTimer(std::size_t nVariables, double dSeconds, PlainRun& run) {
     const auto start = SteadyClock::now();
     const auto end =
         start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(dSeconds));
-    const double dCpuStart = ThreadCpuSeconds();
+    const double dCpuStart = zarn::bench::ThreadCpuSeconds();
     auto next = start + std::chrono::milliseconds(kStartAfterLoadMs + kPollPeriodMs);
     while (next <= end) {
         std::this_thread::sleep_until(next);
@@ -86,7 +81,7 @@ void RunPlainTimer(std::size_t nVariables, double dSeconds, PlainRun& run) {
         next += std::chrono::milliseconds(kPollPeriodMs);
     }
     std::this_thread::sleep_until(end);
-    run.dCpuSeconds = ThreadCpuSeconds() - dCpuStart;
+    run.dCpuSeconds = zarn::bench::ThreadCpuSeconds() - dCpuStart;
     run.dWallSeconds = SecondsSince(start);
 }
 
@@ -109,9 +104,9 @@ void BM_IdlePolling(benchmark::State& state) {
         PlainRun plain;
         std::thread plainThread(RunPlainTimer, nVariables, dSeconds, std::ref(plain));
         const auto start = SteadyClock::now();
-        const double dCpuStart = ThreadCpuSeconds();
+        const double dCpuStart = zarn::bench::ThreadCpuSeconds();
         zplat::RunUntil([] { return false; }, std::chrono::milliseconds(std::llround(dSeconds * 1000)));
-        const double dCpu = ThreadCpuSeconds() - dCpuStart;
+        const double dCpu = zarn::bench::ThreadCpuSeconds() - dCpuStart;
         const double dWall = SecondsSince(start);
         plainThread.join();
 
@@ -131,7 +126,7 @@ BENCHMARK(BM_IdlePolling)->Arg(256)->Arg(65535)->Iterations(1)->UseManualTime()-
 const char* const kSizes[] = {"256", "65535"};
 
 std::string RunName(const char* pszSize) {
-    return std::string("BM_IdlePolling/") + pszSize + "/iterations:1/manual_time";
+    return std::string("BM_IdlePolling/") + pszSize;
 }
 
 }  // namespace

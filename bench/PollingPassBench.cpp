@@ -31,7 +31,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kBlock = 65535;
 constexpr int kPollingHz = 20;
-constexpr int kColdIterations = 150;
+constexpr int kColdIterations = 100;
+// Every benchmark runs three times; the summary counts the fastest run.
+constexpr int kRepetitions = 3;
+constexpr double kWarmMinSeconds = 0.2;
 
 // A host control that only looks at what it is shown.
 class SinkControl final : public IZARN_LinkedControl {
@@ -111,12 +114,17 @@ void BM_Baseline_MemcpyBlock(benchmark::State& state) {
         benchmark::ClobberMemory();
     });
 }
-BENCHMARK(BM_Baseline_MemcpyBlock)->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Baseline_MemcpyBlock)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(kColdIterations)
-    ->Unit(benchmark::kMicrosecond);
+// Warm runs are timed by the benchmark; cold ones time only the work, by hand.
+void Timing(benchmark::internal::Benchmark* pBenchmark, bool bCold) {
+    pBenchmark->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+    if (bCold) {
+        pBenchmark->UseManualTime()->Iterations(kColdIterations);
+    } else {
+        pBenchmark->MinTime(kWarmMinSeconds);
+    }
+}
+BENCHMARK(BM_Baseline_MemcpyBlock)->Arg(0)->Apply([](auto* p) { Timing(p, false); });
+BENCHMARK(BM_Baseline_MemcpyBlock)->Arg(1)->Apply([](auto* p) { Timing(p, true); });
 
 struct PlainVariable {
     std::string strName;
@@ -124,19 +132,54 @@ struct PlainVariable {
     IZARN_LinkedControl* pControl = nullptr;
 };
 
+// What a pass works on, built once for every case before any benchmark runs, in a fixed order,
+// on a heap that nothing has been freed to yet: where the variables lie in memory (which decides
+// how well a walk over them runs) is then the same whatever runs before or is filtered out.
+struct PassFixture {
+    PassFixture(bool bMixed, bool bLinked) : shape(Shape(bMixed)) {
+        for (std::size_t i = 0; i < shape.names.size(); ++i) {
+            auto pVariable = std::make_unique<PlainVariable>();
+            pVariable->strName = shape.names[i];
+            pVariable->values.resize(static_cast<std::size_t>(shape.sizes[i]));
+            if (bLinked) pVariable->pControl = &sink;
+            plainVariables.push_back(std::move(pVariable));
+        }
+        processor.fallback = {std::vector<BYTE>(kBlock, 3), 0, 1};
+        tools.tools["CommunicationLayer"] = static_cast<CZARN_OleWndEx*>(&processor);
+        ctrl.CreateControlWindow();
+        ctrl.SetCommonTools(reinterpret_cast<LONG_PTR>(static_cast<CZARN_OleWndEx*>(&tools)));
+        ctrl.ExtractVariableFromCsvData(MakeDescription(shape).c_str());
+        if (bLinked) {
+            for (const std::string& strName : shape.names)
+                ctrl.LinkToVariable(strName.c_str(), 0, "meter",
+                                    reinterpret_cast<LONG_PTR>(static_cast<IZARN_LinkedControl*>(&sink)));
+        }
+        processor.requests.clear();
+    }
+
+    const GroupShape& shape;
+    SinkControl sink;
+    std::vector<std::unique_ptr<PlainVariable>> plainVariables;
+    zarn::test::FakeCommonTools tools;
+    zarn::test::FakeCommunicationLayer processor;
+    CZARN_DataManagerCtrl ctrl;
+};
+
+std::unique_ptr<PassFixture> g_fixtures[2][2];  // [mixed][linked]
+
+void BuildFixtures() {
+    for (int nMixed : {0, 1})
+        for (int nLinked : {0, 1})
+            g_fixtures[nMixed][nLinked] = std::make_unique<PassFixture>(nMixed != 0, nLinked != 0);
+}
+
+PassFixture& FixtureFor(const benchmark::State& state) {
+    return *g_fixtures[state.range(0) != 0][state.range(1) != 0];
+}
+
 // Arguments: mixed sizes (0/1), linked controls (0/1), cold (0/1).
 void BM_Baseline_PlainSpread(benchmark::State& state) {
-    const GroupShape& shape = Shape(state.range(0) != 0);
-    const bool bLinked = state.range(1) != 0;
-    SinkControl sink;
-    std::vector<std::unique_ptr<PlainVariable>> variables;
-    for (std::size_t i = 0; i < shape.names.size(); ++i) {
-        auto pVariable = std::make_unique<PlainVariable>();
-        pVariable->strName = shape.names[i];
-        pVariable->values.resize(static_cast<std::size_t>(shape.sizes[i]));
-        if (bLinked) pVariable->pControl = &sink;
-        variables.push_back(std::move(pVariable));
-    }
+    const std::vector<std::unique_ptr<PlainVariable>>& variables = FixtureFor(state).plainVariables;
     const zarn::bench::CopyBuffers buffers(kBlock, 3);
     RunPasses(state, state.range(2) != 0, [&] {
         std::memcpy(buffers.Target(), buffers.Source(), kBlock);
@@ -153,39 +196,22 @@ void BM_Baseline_PlainSpread(benchmark::State& state) {
 
 // Arguments: mixed sizes (0/1), linked controls (0/1), cold (0/1).
 void BM_PollingPass(benchmark::State& state) {
-    const GroupShape& shape = Shape(state.range(0) != 0);
-    const bool bLinked = state.range(1) != 0;
-    zarn::test::FakeCommonTools tools;
-    zarn::test::FakeCommunicationLayer processor;
-    processor.fallback = {std::vector<BYTE>(kBlock, 3), 0, 1};
-    tools.tools["CommunicationLayer"] = static_cast<CZARN_OleWndEx*>(&processor);
-    CZARN_DataManagerCtrl ctrl;
-    ctrl.CreateControlWindow();
-    ctrl.SetCommonTools(reinterpret_cast<LONG_PTR>(static_cast<CZARN_OleWndEx*>(&tools)));
-    const std::string text = MakeDescription(shape);
-    ctrl.ExtractVariableFromCsvData(text.c_str());
-    SinkControl sink;
-    if (bLinked) {
-        for (const std::string& strName : shape.names)
-            ctrl.LinkToVariable(strName.c_str(), 0, "meter",
-                                reinterpret_cast<LONG_PTR>(static_cast<IZARN_LinkedControl*>(&sink)));
-    }
-    const HWND hWnd = ctrl.GetSafeHwnd();
+    PassFixture& fixture = FixtureFor(state);
+    const HWND hWnd = fixture.ctrl.GetSafeHwnd();
     RunPasses(state, state.range(2) != 0, [&] {
         SendMessageA(hWnd, WM_TIMER, kPollTimerId, 0);
-        processor.requests.pop_back();
+        fixture.processor.requests.pop_back();
     });
-    state.counters["variables"] = static_cast<double>(ctrl.m_mapVariables.GetCount());
+    state.counters["variables"] = static_cast<double>(fixture.ctrl.m_mapVariables.GetCount());
     // The passes did the work: the last member holds the block's byte.
-    if (ctrl.GetSingleValue(shape.names.back().c_str(), 0) != 3)
+    if (fixture.ctrl.GetSingleValue(fixture.shape.names.back().c_str(), 0) != 3)
         state.SkipWithError("the pass spread nothing");
 }
 
 void PassArguments(benchmark::internal::Benchmark* pBenchmark, bool bCold) {
     for (int nMixed : {0, 1})
         for (int nLinked : {0, 1}) pBenchmark->Args({nMixed, nLinked, bCold ? 1 : 0});
-    pBenchmark->Unit(benchmark::kMicrosecond);
-    if (bCold) pBenchmark->UseManualTime()->Iterations(kColdIterations);
+    Timing(pBenchmark, bCold);
 }
 BENCHMARK(BM_Baseline_PlainSpread)->Apply([](auto* p) { PassArguments(p, false); });
 BENCHMARK(BM_Baseline_PlainSpread)->Apply([](auto* p) { PassArguments(p, true); });
@@ -204,27 +230,21 @@ const PassCase kCases[] = {
 };
 
 std::string PassName(const PassCase& passCase) {
-    std::string strName = std::string("BM_PollingPass/") + passCase.pszArgs;
-    if (passCase.pszArgs[4] == '1')
-        strName += "/iterations:" + std::to_string(kColdIterations) + "/manual_time";
-    return strName;
+    return std::string("BM_PollingPass/") + passCase.pszArgs;
 }
 
 std::string PlainName(const PassCase& passCase) {
-    std::string strName = std::string("BM_Baseline_PlainSpread/") + passCase.pszArgs;
-    if (passCase.pszArgs[4] == '1')
-        strName += "/iterations:" + std::to_string(kColdIterations) + "/manual_time";
-    return strName;
+    return std::string("BM_Baseline_PlainSpread/") + passCase.pszArgs;
 }
 
 std::string MemcpyName(bool bCold) {
-    return bCold ? "BM_Baseline_MemcpyBlock/1/iterations:" + std::to_string(kColdIterations) + "/manual_time"
-                 : std::string("BM_Baseline_MemcpyBlock/0");
+    return bCold ? "BM_Baseline_MemcpyBlock/1" : "BM_Baseline_MemcpyBlock/0";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    BuildFixtures();
     std::vector<zarn::bench::RatioTarget> targets;
     for (const PassCase& passCase : kCases) {
         const bool bCold = passCase.pszArgs[4] == '1';
@@ -235,7 +255,7 @@ int main(int argc, char** argv) {
     for (const PassCase& passCase : kCases)
         targets.push_back({PassName(passCase), PlainName(passCase), 0, 0,
                            std::string(passCase.pszLabel) + " / plain spread"});
-    return zarn::bench::RunWithRatios(
+    const int nResult = zarn::bench::RunWithRatios(
         argc, argv, "polling pass", targets, [](const zarn::bench::RatioReporter& reporter) {
             zarn::bench::PrintSummarySection("A pass as a share of one core at 20 Hz (budget 1 % of a core)");
             for (const PassCase& passCase : kCases) {
@@ -250,4 +270,7 @@ int main(int argc, char** argv) {
             zarn::bench::PrintSummaryFigure("memcpy of the block, cold",
                                             reporter.Seconds(MemcpyName(true)) * 1e6, " us", "");
         });
+    for (auto& fixtures : g_fixtures)
+        for (auto& pFixture : fixtures) pFixture.reset();
+    return nResult;
 }

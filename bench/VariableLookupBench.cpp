@@ -71,9 +71,10 @@ bool FindsAsExpected(CZARN_DataManagerCtrl& ctrl, const benchmark::State& state)
 
 // The registry of one size, built once with AddVariable and shared by GetSingleValue and
 // SetSingleValue.
+std::map<std::size_t, std::unique_ptr<CZARN_DataManagerCtrl>> g_controls;
+
 CZARN_DataManagerCtrl& ControlFor(std::size_t nVariables) {
-    static std::map<std::size_t, std::unique_ptr<CZARN_DataManagerCtrl>> cache;
-    std::unique_ptr<CZARN_DataManagerCtrl>& rpCtrl = cache[nVariables];
+    std::unique_ptr<CZARN_DataManagerCtrl>& rpCtrl = g_controls[nVariables];
     if (!rpCtrl) {
         rpCtrl = std::make_unique<CZARN_DataManagerCtrl>();
         for (const std::string& strName : QueriesFor(nVariables).registered)
@@ -147,9 +148,11 @@ void BM_SetSingleValue(benchmark::State& state) {
     }
 }
 
+// Each runs three times; the summary counts the fastest run.
 void LookupArguments(benchmark::internal::Benchmark* pBenchmark) {
     for (int nVariables : {1000, 1000000})
         for (int nHit : {1, 0}) pBenchmark->Args({nVariables, nHit});
+    pBenchmark->Repetitions(3)->MinTime(0.2);
 }
 BENCHMARK(BM_Baseline_CopyUpperUnorderedMap)->Apply(LookupArguments);
 BENCHMARK(BM_GetSingleValue)->Apply(LookupArguments);
@@ -158,6 +161,12 @@ BENCHMARK(BM_SetSingleValue)->Apply(LookupArguments);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every registry is built before any benchmark runs, in a fixed order, so that where its
+    // entries lie in memory does not depend on what runs before or is filtered out.
+    for (std::size_t nVariables : {std::size_t{1000}, std::size_t{1000000}}) {
+        PlainMapFor(nVariables);
+        ControlFor(nVariables);
+    }
     std::vector<zarn::bench::RatioTarget> targets;
     for (const char* pszSize : {"1000", "1000000"}) {
         for (const char* pszHit : {"1", "0"}) {
@@ -170,5 +179,7 @@ int main(int argc, char** argv) {
                                "SetSingleValue / GetSingleValue, " + strCase});
         }
     }
-    return zarn::bench::RunWithRatios(argc, argv, "variable look-up", targets);
+    const int nResult = zarn::bench::RunWithRatios(argc, argv, "variable look-up", targets);
+    g_controls.clear();
+    return nResult;
 }

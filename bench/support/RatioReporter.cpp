@@ -7,15 +7,25 @@
 namespace zarn::bench {
 
 void RatioReporter::ReportRuns(const std::vector<Run>& reports) {
+    std::vector<Run> shown;
     for (const Run& run : reports) {
-        if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) continue;
+        // The summary takes each benchmark's fastest repetition, the one least disturbed by the
+        // rest of the machine; the statistics over repetitions are left out of the table too.
+        if (run.run_type != Run::RT_Iteration) continue;
+        shown.push_back(run);
+        if (run.iterations == 0 || run.error_occurred) continue;
         const bool bManualTime = run.run_name.time_type == "manual_time";
         const double dTime = bManualTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
         Measured measured{dTime / ::benchmark::GetTimeUnitMultiplier(run.time_unit), {}};
         for (const auto& [strCounter, counter] : run.counters) measured.counters[strCounter] = counter.value;
-        m_measured[run.benchmark_name()] = std::move(measured);
+        const std::string strName = run.run_name.args.empty()
+                                        ? run.run_name.function_name
+                                        : run.run_name.function_name + "/" + run.run_name.args;
+        const auto found = m_measured.find(strName);
+        if (found == m_measured.end() || measured.dSeconds < found->second.dSeconds)
+            m_measured[strName] = std::move(measured);
     }
-    ConsoleReporter::ReportRuns(reports);
+    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
 }
 
 double RatioReporter::Seconds(const std::string& strName) const {
@@ -58,7 +68,7 @@ void PrintSummarySection(const std::string& strHeading) {
 
 namespace {
 
-constexpr int kLabelWidth = 56;
+constexpr int kLabelWidth = 64;
 
 void PrintFigureLine(const std::string& strLabel, double dValue, const char* pszUnit,
                      const std::string& strNote, double dLimit, double dAim, bool bAtLeast) {

@@ -11,8 +11,10 @@
 
 namespace zarn::bench {
 
+// Benchmarks are named by their function and arguments only ("BM_Load/1000"), without the
+// iterations, repetitions or time type they run with. With repetitions, a figure is the fastest.
 struct RatioTarget {
-    std::string strMeasured;  // benchmark name with its arguments, e.g. "BM_Load/1000"
+    std::string strMeasured;  // e.g. "BM_Load/1000"
     std::string strBaseline;
     double dMax = 0;       // the ratio the project holds itself to; 0: reported only
     double dAim = 0;       // the ratio it aims for; 0: none
