@@ -2,7 +2,9 @@
 # The project's one entry point: installs what is missing, builds, and runs.
 #   ./dm test [--asan|--valgrind|--all]  build and run the whole suite (default build; or the
 #                                        sanitizer build; or under valgrind; or all three)
-#   ./dm bench                           build and run the benchmarks (optimised build)
+#   ./dm bench [benchmark flags]         build and run every benchmark (optimised build), then
+#                                        print their summaries together; the idle benchmark polls
+#                                        5 s per group (ZARN_IDLE_SECONDS=30 ./dm bench: full run)
 #   ./dm build [preset]                  configure and build only
 #   ./dm deps                            install the Debian packages the project needs
 set -euo pipefail
@@ -87,8 +89,14 @@ case "$cmd" in
     bench)
         ensure_deps
         build bench
-        for b in build/bench/bin/*_bench; do "$b" "$@"; done
+        export ZARN_IDLE_SECONDS=${ZARN_IDLE_SECONDS:-5}
+        for b in build/bench/bin/*_bench; do
+            "$b" "$@" | tee "build/bench/${b##*/}.out"
+        done
+        echo
+        echo "dm: the summaries of every benchmark (full output in build/bench/*_bench.out)"
+        for b in build/bench/bin/*_bench; do sed -n '/^==== Summary/,$p' "build/bench/${b##*/}.out"; done
         ;;
-    help|-h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' ;;
+    help|-h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' ;;
     *) echo "dm: unknown command $cmd (try ./dm help)" >&2; exit 2 ;;
 esac

@@ -1,14 +1,23 @@
-// One polling pass over a full 65 535-byte "VUMeters" group, against a baseline that copies the
-// same block with memcpy into a plain array.
+// One polling pass over a full 65 535-byte "VUMeters" group, warm and with cold caches, with and
+// without linked controls, against two baselines doing the same work on the same data:
+//  - memcpy of the block between two fairly placed buffers (CopyBuffers.h): the least a pass
+//    can cost;
+//  - a plain spread: the block received into a buffer, then each of the same variables, held as a
+//    plain struct with a std::vector of values, takes its bytes and shows its linked control.
+// The summary also gives each pass as a share of one core at 20 Hz, the polling rate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/CacheEviction.h"
+#include "bench/support/CopyBuffers.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/RealisticNames.h"
 #include "control/CZARN_DataManagerCtrl.h"
 #include "control/DataManagerTimers.h"
 #include "outside/ZARN_LinkedControl.h"
@@ -18,7 +27,14 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kBlock = 65535;
+constexpr int kPollingHz = 20;
+constexpr int kColdIterations = 100;
+// Every benchmark runs three times; the summary counts the fastest run.
+constexpr int kRepetitions = 3;
+constexpr double kWarmMinSeconds = 0.2;
 
 // A host control that only looks at what it is shown.
 class SinkControl final : public IZARN_LinkedControl {
@@ -33,90 +49,228 @@ private:
     LONG m_lSum = 0;
 };
 
-// Variables filling the block: all of one value, or sizes 1 to 15 in turn (8 on average).
-std::string MakeDescription(bool bMixed) {
-    std::string text = ":GROUPS;\n0;VUMeters;1;0;" + std::to_string(kBlock) + "\n:VARS;\n";
+// The group's members in position order: realistic names, and all of one value, or sizes 1 to
+// 15 in turn (8 on average), filling the block exactly.
+struct GroupShape {
+    std::vector<std::string> names;
+    std::vector<int> sizes;
+};
+
+GroupShape MakeShape(bool bMixed) {
+    GroupShape shape;
     int nByte = 0;
     for (int i = 0; nByte < kBlock; ++i) {
         const int nSize = bMixed ? std::min(1 + i % 15, kBlock - nByte) : 1;
-        text += 'V';
-        text += std::to_string(i);
+        shape.sizes.push_back(nSize);
+        nByte += nSize;
+    }
+    shape.names = zarn::bench::MakeRealisticNames(shape.sizes.size());
+    return shape;
+}
+
+const GroupShape& Shape(bool bMixed) {
+    static const GroupShape oneValue = MakeShape(false);
+    static const GroupShape mixed = MakeShape(true);
+    return bMixed ? mixed : oneValue;
+}
+
+std::string MakeDescription(const GroupShape& shape) {
+    std::string text = ":GROUPS;\n0;VUMeters;1;0;" + std::to_string(kBlock) + "\n:VARS;\n";
+    for (std::size_t i = 0; i < shape.names.size(); ++i) {
+        text += shape.names[i];
         text += ';';
-        text += std::to_string(nSize);
+        text += std::to_string(shape.sizes[i]);
         text += ";1;0;0;";
         text += std::to_string(i);
         text += '\n';
-        nByte += nSize;
     }
     return text;
 }
 
-void BM_Baseline_MemcpyBlock(benchmark::State& state) {
-    std::vector<BYTE> block(kBlock, 3);
-    std::vector<BYTE> target(kBlock);
+// Runs one iteration's work: timed by the benchmark when warm; when cold, the caches are
+// evicted first and only the work is timed, by hand.
+template <class Work>
+void RunPasses(benchmark::State& state, bool bCold, Work work) {
+    if (!bCold) {
+        for (auto _ : state) work();
+        return;
+    }
+    zarn::bench::CacheEviction eviction;
     for (auto _ : state) {
-        std::memcpy(target.data(), block.data(), kBlock);
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
+        eviction.Evict();
+        const auto start = Clock::now();
+        work();
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
-BENCHMARK(BM_Baseline_MemcpyBlock);
 
-// Arguments: mixed sizes (0/1), linked controls (0/1).
-void BM_PollingPass(benchmark::State& state) {
-    const bool bMixed = state.range(0) != 0;
-    const bool bLinked = state.range(1) != 0;
-    zarn::test::FakeCommonTools tools;
-    zarn::test::FakeCommunicationLayer processor;
-    processor.fallback = {std::vector<BYTE>(kBlock, 3), 0, 1};
-    tools.tools["CommunicationLayer"] = static_cast<CZARN_OleWndEx*>(&processor);
-    CZARN_DataManagerCtrl ctrl;
-    ctrl.CreateControlWindow();
-    ctrl.SetCommonTools(reinterpret_cast<LONG_PTR>(static_cast<CZARN_OleWndEx*>(&tools)));
-    const std::string text = MakeDescription(bMixed);
-    ctrl.ExtractVariableFromCsvData(text.c_str());
-    SinkControl sink;
-    if (bLinked) {
-        for (LONG i = 0; i < ctrl.m_mapVariables.GetCount(); ++i) {
-            std::string strName(1, 'V');
-            strName += std::to_string(i);
-            ctrl.LinkToVariable(strName.c_str(), 0, "meter",
-                                reinterpret_cast<LONG_PTR>(static_cast<IZARN_LinkedControl*>(&sink)));
-        }
+// Arguments: cold (0/1).
+void BM_Baseline_MemcpyBlock(benchmark::State& state) {
+    const zarn::bench::CopyBuffers buffers(kBlock, 3);
+    RunPasses(state, state.range(0) != 0, [&] {
+        std::memcpy(buffers.Target(), buffers.Source(), kBlock);
+        benchmark::DoNotOptimize(buffers.Target());
+        benchmark::ClobberMemory();
+    });
+}
+// Warm runs are timed by the benchmark; cold ones time only the work, by hand.
+void Timing(benchmark::internal::Benchmark* pBenchmark, bool bCold) {
+    pBenchmark->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+    if (bCold) {
+        pBenchmark->UseManualTime()->Iterations(kColdIterations);
+    } else {
+        pBenchmark->MinTime(kWarmMinSeconds);
     }
-    for (auto _ : state) {
-        SendMessageA(ctrl.GetSafeHwnd(), WM_TIMER, kPollTimerId, 0);
+}
+BENCHMARK(BM_Baseline_MemcpyBlock)->Arg(0)->Apply([](auto* p) { Timing(p, false); });
+BENCHMARK(BM_Baseline_MemcpyBlock)->Arg(1)->Apply([](auto* p) { Timing(p, true); });
+
+struct PlainVariable {
+    std::string strName;
+    std::vector<LONG> values;
+    IZARN_LinkedControl* pControl = nullptr;
+};
+
+// What a pass works on, built once for every case before any benchmark runs, in a fixed order,
+// on a heap that nothing has been freed to yet: where the variables lie in memory (which decides
+// how well a walk over them runs) is then the same whatever runs before or is filtered out.
+struct PassFixture {
+    PassFixture(bool bMixed, bool bLinked) : shape(Shape(bMixed)) {
+        for (std::size_t i = 0; i < shape.names.size(); ++i) {
+            auto pVariable = std::make_unique<PlainVariable>();
+            pVariable->strName = shape.names[i];
+            pVariable->values.resize(static_cast<std::size_t>(shape.sizes[i]));
+            if (bLinked) pVariable->pControl = &sink;
+            plainVariables.push_back(std::move(pVariable));
+        }
+        processor.fallback = {std::vector<BYTE>(kBlock, 3), 0, 1};
+        tools.tools["CommunicationLayer"] = static_cast<CZARN_OleWndEx*>(&processor);
+        ctrl.CreateControlWindow();
+        ctrl.SetCommonTools(reinterpret_cast<LONG_PTR>(static_cast<CZARN_OleWndEx*>(&tools)));
+        ctrl.ExtractVariableFromCsvData(MakeDescription(shape).c_str());
+        if (bLinked) {
+            for (const std::string& strName : shape.names)
+                ctrl.LinkToVariable(strName.c_str(), 0, "meter",
+                                    reinterpret_cast<LONG_PTR>(static_cast<IZARN_LinkedControl*>(&sink)));
+        }
         processor.requests.clear();
     }
-    state.counters["variables"] = static_cast<double>(ctrl.m_mapVariables.GetCount());
+
+    const GroupShape& shape;
+    SinkControl sink;
+    std::vector<std::unique_ptr<PlainVariable>> plainVariables;
+    zarn::test::FakeCommonTools tools;
+    zarn::test::FakeCommunicationLayer processor;
+    CZARN_DataManagerCtrl ctrl;
+};
+
+std::unique_ptr<PassFixture> g_fixtures[2][2];  // [mixed][linked]
+
+void BuildFixtures() {
+    for (int nMixed : {0, 1})
+        for (int nLinked : {0, 1})
+            g_fixtures[nMixed][nLinked] = std::make_unique<PassFixture>(nMixed != 0, nLinked != 0);
 }
-BENCHMARK(BM_PollingPass)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMicrosecond);
+
+PassFixture& FixtureFor(const benchmark::State& state) {
+    return *g_fixtures[state.range(0) != 0][state.range(1) != 0];
+}
+
+// Arguments: mixed sizes (0/1), linked controls (0/1), cold (0/1).
+void BM_Baseline_PlainSpread(benchmark::State& state) {
+    const std::vector<std::unique_ptr<PlainVariable>>& variables = FixtureFor(state).plainVariables;
+    const zarn::bench::CopyBuffers buffers(kBlock, 3);
+    RunPasses(state, state.range(2) != 0, [&] {
+        std::memcpy(buffers.Target(), buffers.Source(), kBlock);
+        const BYTE* pByte = buffers.Target();
+        for (const auto& pVariable : variables) {
+            for (LONG& lValue : pVariable->values) lValue = *pByte++;
+            if (pVariable->pControl != nullptr)
+                pVariable->pControl->ShowValues(pVariable->strName.c_str(), pVariable->values.data(),
+                                                static_cast<int>(pVariable->values.size()));
+        }
+        benchmark::ClobberMemory();
+    });
+}
+
+// Arguments: mixed sizes (0/1), linked controls (0/1), cold (0/1).
+void BM_PollingPass(benchmark::State& state) {
+    PassFixture& fixture = FixtureFor(state);
+    const HWND hWnd = fixture.ctrl.GetSafeHwnd();
+    RunPasses(state, state.range(2) != 0, [&] {
+        SendMessageA(hWnd, WM_TIMER, kPollTimerId, 0);
+        fixture.processor.requests.pop_back();
+    });
+    state.counters["variables"] = static_cast<double>(fixture.ctrl.m_mapVariables.GetCount());
+    // The passes did the work: the last member holds the block's byte.
+    if (fixture.ctrl.GetSingleValue(fixture.shape.names.back().c_str(), 0) != 3)
+        state.SkipWithError("the pass spread nothing");
+}
+
+void PassArguments(benchmark::internal::Benchmark* pBenchmark, bool bCold) {
+    for (int nMixed : {0, 1})
+        for (int nLinked : {0, 1}) pBenchmark->Args({nMixed, nLinked, bCold ? 1 : 0});
+    Timing(pBenchmark, bCold);
+}
+BENCHMARK(BM_Baseline_PlainSpread)->Apply([](auto* p) { PassArguments(p, false); });
+BENCHMARK(BM_Baseline_PlainSpread)->Apply([](auto* p) { PassArguments(p, true); });
+BENCHMARK(BM_PollingPass)->Apply([](auto* p) { PassArguments(p, false); });
+BENCHMARK(BM_PollingPass)->Apply([](auto* p) { PassArguments(p, true); });
+
+struct PassCase {
+    const char* pszArgs;  // mixed/linked/cold
+    const char* pszLabel;
+};
+const PassCase kCases[] = {
+    {"0/0/0", "one-value group, warm"}, {"0/1/0", "one-value group, linked, warm"},
+    {"1/0/0", "mixed sizes, warm"},     {"1/1/0", "mixed sizes, linked, warm"},
+    {"0/0/1", "one-value group, cold"}, {"0/1/1", "one-value group, linked, cold"},
+    {"1/0/1", "mixed sizes, cold"},     {"1/1/1", "mixed sizes, linked, cold"},
+};
+
+std::string PassName(const PassCase& passCase) {
+    return std::string("BM_PollingPass/") + passCase.pszArgs;
+}
+
+std::string PlainName(const PassCase& passCase) {
+    return std::string("BM_Baseline_PlainSpread/") + passCase.pszArgs;
+}
+
+std::string MemcpyName(bool bCold) {
+    return bCold ? "BM_Baseline_MemcpyBlock/1" : "BM_Baseline_MemcpyBlock/0";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* pszBaseline = "BM_Baseline_MemcpyBlock";
-    const char* passes[] = {"BM_PollingPass/1/0", "BM_PollingPass/1/1", "BM_PollingPass/0/0",
-                            "BM_PollingPass/0/1"};
-    return zarn::bench::RunWithRatios(argc, argv,
-                                      {{passes[0], pszBaseline, 40.0, 0},
-                                       {passes[1], pszBaseline, 40.0, 0},
-                                       {passes[2], pszBaseline, 0, 0},
-                                       {passes[3], pszBaseline, 0, 0}},
-                                      [&](const zarn::bench::RatioReporter& reporter) {
-                                          // A pass must stay well under 1 % of the 50 ms polling period.
-                                          std::printf("\nShare of the 50 ms polling period (budget 1 %%):\n");
-                                          for (const char* pszPass : passes) {
-                                              const double dSeconds = reporter.Seconds(pszPass);
-                                              if (dSeconds < 0) continue;
-                                              const double dShare = dSeconds / 0.050 * 100.0;
-                                              std::printf("  %-36s %7.3f %%%s\n", pszPass, dShare,
-                                                          dShare >= 1.0 ? "  OVER BUDGET" : "");
-                                          }
-                                      });
+    BuildFixtures();
+    std::vector<zarn::bench::RatioTarget> targets;
+    for (const PassCase& passCase : kCases) {
+        const bool bCold = passCase.pszArgs[4] == '1';
+        const bool bMixedWarm = passCase.pszArgs[0] == '1' && !bCold;
+        targets.push_back({PassName(passCase), MemcpyName(bCold), bMixedWarm ? 40.0 : 0, 0,
+                           std::string(passCase.pszLabel) + " / memcpy"});
+    }
+    for (const PassCase& passCase : kCases)
+        targets.push_back({PassName(passCase), PlainName(passCase), 0, 0,
+                           std::string(passCase.pszLabel) + " / plain spread"});
+    const int nResult = zarn::bench::RunWithRatios(
+        argc, argv, "polling pass", targets, [](const zarn::bench::RatioReporter& reporter) {
+            zarn::bench::PrintSummarySection("A pass as a share of one core at 20 Hz (budget 1 % of a core)");
+            for (const PassCase& passCase : kCases) {
+                const double dSeconds = reporter.Seconds(PassName(passCase));
+                zarn::bench::PrintSummaryFigure(passCase.pszLabel,
+                                                dSeconds < 0 ? -1 : dSeconds * kPollingHz * 100, " %",
+                                                "pass time x 20 / 1 s", 1.0);
+            }
+            zarn::bench::PrintSummarySection("The baselines themselves, in microseconds");
+            zarn::bench::PrintSummaryFigure("memcpy of the block, warm",
+                                            reporter.Seconds(MemcpyName(false)) * 1e6, " us", "");
+            zarn::bench::PrintSummaryFigure("memcpy of the block, cold",
+                                            reporter.Seconds(MemcpyName(true)) * 1e6, " us", "");
+        });
+    for (auto& fixtures : g_fixtures)
+        for (auto& pFixture : fixtures) pFixture.reset();
+    return nResult;
 }
