@@ -181,20 +181,26 @@ void CZARN_Data::InitLinkControl(CString strControl) {
 }
 
 void CZARN_Data::UpdateLinkControls(const CString& strControl, bool bSend2Hard) {
-    const bool bSend = bSend2Hard && m_pCommunicationLayer != nullptr;
-    if (!IsLinked() && !bSend) return;
-    SmallBuffer<LONG> values(HeldCount());
+    // The processor holds m_sValueCount bytes of this variable and its neighbours' right behind
+    // them: exactly that many go, whatever the variable holds beyond its size. The controls and
+    // the processor get the values as they were when the call began.
+    const int nShown = IsLinked() ? HeldCount() : 0;
+    CZARN_OleWndEx* pCommunicationLayer = bSend2Hard ? m_pCommunicationLayer : nullptr;
+    const int nSent = pCommunicationLayer != nullptr ? std::max(0, static_cast<int>(m_sValueCount)) : 0;
+    if (nShown == 0 && nSent == 0) return;
+    SmallBuffer<LONG> values(std::max(nShown, nSent));
     CopyValues(values.Data(), values.Count(), 0);
-    ForMatchingControls(strControl, [&](void* pControl) {
-        static_cast<IZARN_LinkedControl*>(pControl)->ShowValues(m_strName.GetString(), values.Data(),
-                                                                values.Count());
-    });
-    if (!bSend) return;
-    // The processor keeps one byte per value.
-    SmallBuffer<BYTE> bytes(values.Count());
-    std::transform(values.Data(), values.Data() + values.Count(), bytes.Data(),
+    if (nShown > 0) {
+        ForMatchingControls(strControl, [&](void* pControl) {
+            static_cast<IZARN_LinkedControl*>(pControl)->ShowValues(m_strName.GetString(), values.Data(),
+                                                                    nShown);
+        });
+    }
+    if (nSent == 0) return;
+    SmallBuffer<BYTE> bytes(nSent);
+    std::transform(values.Data(), values.Data() + nSent, bytes.Data(),
                    [](LONG lValue) { return LOBYTE(static_cast<DWORD>(lValue)); });
-    m_pCommunicationLayer->InvokeHelperEx("SetData", nullptr, m_sLocation & 0xFF,
-                                          static_cast<int>(m_dwAddress & 0xFFFF), values.Count(),
-                                          static_cast<const BYTE*>(bytes.Data()));
+    pCommunicationLayer->InvokeHelperEx("SetData", nullptr, m_sLocation & 0xFF,
+                                        static_cast<int>(m_dwAddress & 0xFFFF), nSent,
+                                        static_cast<const BYTE*>(bytes.Data()));
 }

@@ -67,10 +67,12 @@ public:
     BOOL RemoveLinkControl(CString strControl);
     // The matching controls get InitFromVariable with GetIndex() and all values held.
     void InitLinkControl(CString strControl);
-    // The matching controls get ShowValues with all values held. With bSend2Hard the values
-    // also go to the processor, once per call whether or not a control matched, when the
-    // variable has a communication layer: "SetData" (location & 0xFF, address & 0xFFFF, count,
-    // the low byte of each value).
+    // The matching controls get ShowValues with all values held. With bSend2Hard the variable's
+    // own bytes also go to the processor, once per call whether or not a control matched, when
+    // it has a communication layer and m_sValueCount is above 0: "SetData" (location & 0xFF,
+    // address & 0xFFFF, m_sValueCount, the low byte of each value from position 0, 0 for a
+    // position not held). Values held beyond m_sValueCount never reach the processor, where
+    // the next variable's bytes lie.
     void UpdateLinkControl(const CString& strControl, bool bSend2Hard) {
         // A polling pass refreshes every linked variable: nothing linked, or one control and one
         // value, are settled here without a call into the library.

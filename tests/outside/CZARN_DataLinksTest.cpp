@@ -211,6 +211,7 @@ TEST_F(CZARN_DataLinksTest, ValuesShownStayWhatTheyWereWhenAControlWritesMeanwhi
 TEST_F(CZARN_DataLinksTest, SendToHardwareOncePerCallWithTheLowBytes) {
     var.m_sLocation = 0x1203;      // only the low byte is the location
     var.m_dwAddress = 0xABCD1234;  // only the low word is the address
+    var.m_sValueCount = static_cast<SHORT>(4);
     const LONG alValues[] = {0x1FF, -1, 0x80, 7};
     var.SetValues(alValues, 4, 0);
     var.AddLinkControl("A", first.AsLink());
