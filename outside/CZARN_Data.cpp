@@ -127,7 +127,6 @@ BOOL CZARN_Data::AddLinkControl(CString strControl, void* pControl) {
 }
 
 BOOL CZARN_Data::IsControlLinked(CString strControl) const {
-    if (IsAllControls(strControl)) return m_links.empty() ? FALSE : TRUE;
     for (const Link& link : m_links) {
         if (link.strControl.CompareNoCase(strControl) == 0) return TRUE;
     }
@@ -136,17 +135,16 @@ BOOL CZARN_Data::IsControlLinked(CString strControl) const {
 
 BOOL CZARN_Data::RemoveLinkControl(CString strControl) {
     if (m_links.empty()) return FALSE;
-    const bool bAll = IsAllControls(strControl);
     // The last link gone, its storage goes too: an unlinked variable keeps no heap for links.
-    const std::size_t nRemoved = m_links.EraseIf(
-        [&](const Link& link) { return bAll || link.strControl.CompareNoCase(strControl) == 0; });
+    const std::size_t nRemoved =
+        m_links.EraseIf([&](const Link& link) { return link.strControl.CompareNoCase(strControl) == 0; });
     return nRemoved > 0 ? TRUE : FALSE;
 }
 
 template <class Call>
-void CZARN_Data::ForMatchingControls(const CString& strControl, Call call) const {
+void CZARN_Data::ForMatchingControls(const CString& strControl, bool bAllMeansEvery, Call call) const {
     if (m_links.empty()) return;
-    const bool bAll = IsAllControls(strControl);
+    const bool bAll = bAllMeansEvery && IsAllControls(strControl);
     // The usual case, one control linked and asked for by "All", needs no collecting.
     if (bAll && m_links.size() == 1) {
         if (m_links.front().pControl != nullptr) call(m_links.front().pControl);
@@ -174,7 +172,7 @@ void CZARN_Data::InitLinkControl(CString strControl) {
     if (!IsLinked()) return;
     SmallBuffer<LONG> values(HeldCount());
     CopyValues(values.Data(), values.Count(), 0);
-    ForMatchingControls(strControl, [&](void* pControl) {
+    ForMatchingControls(strControl, /*bAllMeansEvery=*/false, [&](void* pControl) {
         static_cast<IZARN_LinkedControl*>(pControl)->InitFromVariable(m_strName.GetString(), m_sIndex,
                                                                       values.Data(), values.Count());
     });
@@ -191,7 +189,7 @@ void CZARN_Data::UpdateLinkControls(const CString& strControl, bool bSend2Hard) 
     SmallBuffer<LONG> values(std::max(nShown, nSent));
     CopyValues(values.Data(), values.Count(), 0);
     if (nShown > 0) {
-        ForMatchingControls(strControl, [&](void* pControl) {
+        ForMatchingControls(strControl, /*bAllMeansEvery=*/true, [&](void* pControl) {
             static_cast<IZARN_LinkedControl*>(pControl)->ShowValues(m_strName.GetString(), values.Data(),
                                                                     nShown);
         });

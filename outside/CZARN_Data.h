@@ -18,8 +18,10 @@
 // many values (at most kMaxValues), 0 where none was written. Growth may throw
 // CMemoryException, and then the values are unchanged.
 //
-// Links: (control name, control) pairs; names match without regard to case, and the name "All"
-// (any case) reaches every linked control. A control is an IZARN_LinkedControl* passed as void*
+// Links: (control name, control) pairs; names match without regard to case. Only an update
+// (UpdateLinkControl) reads the name "All" (any case) as every linked control; linking, asking,
+// initialising and removing match one control's name, so a host control may be called "All".
+// A control is an IZARN_LinkedControl* passed as void*
 // (ZARN_LinkedControl.h); a null one is kept but never called. A control unlinked by another
 // control while the variable calls them is not called any more; a control must not delete the
 // variable from inside a call.
@@ -60,16 +62,15 @@ public:
     void GetValue(LONG* plValues, int nCount, int nFirst) const;
 
     // FALSE when a control of that name is linked already; the first control stays linked.
-    // Here "All" is a name like any other.
     BOOL AddLinkControl(CString strControl, void* pControl);
     BOOL IsControlLinked(CString strControl) const;
-    // TRUE when a link was removed; "All" removes every link.
+    // TRUE when the link of that name was removed.
     BOOL RemoveLinkControl(CString strControl);
-    // The matching controls get InitFromVariable with GetIndex() and all values held.
+    // The control of that name gets InitFromVariable with GetIndex() and all values held.
     void InitLinkControl(CString strControl);
-    // The matching controls get ShowValues with all values held. With bSend2Hard the variable's
-    // own bytes also go to the processor, once per call whether or not a control matched, when
-    // it has a communication layer and m_sValueCount is above 0: "SetData" (location & 0xFF,
+    // The control of that name, or every linked control for "All", gets ShowValues with all values held. With
+    // bSend2Hard the variable's own bytes also go to the processor, once per call whether or not a control
+    // matched, when it has a communication layer and m_sValueCount is above 0: "SetData" (location & 0xFF,
     // address & 0xFFFF, m_sValueCount, the low byte of each value from position 0, 0 for a
     // position not held). Values held beyond m_sValueCount never reach the processor, where
     // the next variable's bytes lie.
@@ -114,10 +115,11 @@ private:
     void CopyValues(LONG* plValues, int nCount, int nFirst) const;
     void Reserve(int nCount);
     void SetLeadingBytesGrowing(const BYTE* pBytes, int nCount);
-    // Calls call(pControl) for each linked, non-null control that strControl names, as they
-    // were linked when the walk began; a control unlinked meanwhile is not called.
+    // Calls call(pControl) for each linked, non-null control that strControl names (every one
+    // for "All" when bAllMeansEvery), as they were linked when the walk began; a control
+    // unlinked meanwhile is not called.
     template <class Call>
-    void ForMatchingControls(const CString& strControl, Call call) const;
+    void ForMatchingControls(const CString& strControl, bool bAllMeansEvery, Call call) const;
     bool StillLinked(const void* pControl) const;
 
 public:

@@ -78,6 +78,31 @@ TEST_F(ControlLinks, DetachingRemovesOnlyThatLinkAndKeepsTheVariable) {
     ExpectLockReleased();
 }
 
+// "All" means every control only when a control asks for an update; a host control of that name
+// is linked, initialised and detached like any other.
+TEST_F(ControlLinks, AControlNamedAllLinksAndDetachesAlone) {
+    FakeLinkedControl all;
+    ctrl->LinkToVariable("V", 0, "meter", meter.AsLinkPointer());
+    EXPECT_EQ(ctrl->LinkToVariable("V", 0, "All", all.AsLinkPointer()), 0);
+    EXPECT_EQ(ctrl->LinkToVariable("v", 0, "ALL", knob.AsLinkPointer()), 1);
+
+    Send(UM_INITCONTROL, "all", "V");
+    EXPECT_EQ(all.initialised.size(), 1u);
+    EXPECT_TRUE(meter.initialised.empty());
+    Send(UM_UPDATEDATA, "All", "V");
+    EXPECT_EQ(all.shown.size(), 1u);
+    EXPECT_EQ(meter.shown.size(), 1u);
+
+    ctrl->DetachToVariable("V", "aLL");
+    EXPECT_FALSE(Variable("V")->IsControlLinked("ALL"));
+    EXPECT_TRUE(Variable("V")->IsControlLinked("METER"));
+    Send(UM_UPDATEDATA, "All", "V");
+    EXPECT_EQ(all.shown.size(), 1u);
+    EXPECT_EQ(meter.shown.size(), 2u);
+    EXPECT_TRUE(knob.shown.empty());
+    ExpectLockReleased();
+}
+
 TEST_F(ControlLinks, DetachingAnAbsentVariableOrUnlinkedControlChangesNothing) {
     ctrl->LinkToVariable("V", 0, "meter", meter.AsLinkPointer());
     ctrl->DetachToVariable("absent", "meter");
