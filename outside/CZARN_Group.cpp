@@ -1,11 +1,11 @@
 #include "outside/CZARN_Group.h"
 
-#include <algorithm>
 #include <new>
 #include <typeinfo>
 #include <utility>
 
 #include "outside/CZARN_Data.h"
+#include "platform/core/AllocationFaults.h"
 #include "platform/core/MemoryException.h"
 
 CZARN_Group::CZARN_Group(CString strName, SHORT sStartLocation, DWORD dwStartAddress, DWORD dwSize)
@@ -20,60 +20,75 @@ CZARN_Group::~CZARN_Group() = default;
 
 void CZARN_Group::SetElementAt(int nIndex, CObject* pElement) {
     if (nIndex < 0 || nIndex > kMaxElementIndex) return;
-    const auto nPosition = static_cast<std::int32_t>(nIndex);
-    // Members are nearly always variables themselves: comparing the exact type spares the
-    // search through the class tree that a cast makes.
-    const bool bIsVariable = pElement != nullptr && (typeid(*pElement) == typeid(CZARN_Data) ||
-                                                     dynamic_cast<CZARN_Data*>(pElement) != nullptr);
-    m_dwExpectedLength.Invalidate();
-    try {
-        // Descriptions list their members in ascending order: those land at the end.
-        if (m_elements.empty() || m_elements.back().nPosition < nPosition) {
-            if (pElement != nullptr) m_elements.push_back({pElement, nPosition, bIsVariable});
-            return;
-        }
-        const auto it = std::lower_bound(m_elements.begin(), m_elements.end(), nPosition,
-                                         [](const Element& e, std::int32_t n) { return e.nPosition < n; });
-        if (it != m_elements.end() && it->nPosition == nPosition) {
-            if (pElement != nullptr) {
-                *it = {pElement, nPosition, bIsVariable};
-            } else {
-                m_elements.erase(it);
-            }
-        } else if (pElement != nullptr) {
-            m_elements.insert(it, {pElement, nPosition, bIsVariable});
-        }
-    } catch (const std::bad_alloc&) {
-        AfxThrowMemoryException();
+    const auto nPage = static_cast<std::size_t>(nIndex >> kPageShift);
+    const int nSlot = nIndex & (kPageSize - 1);
+    const std::uint64_t nBit = std::uint64_t{1} << nSlot;
+    if (pElement == nullptr) {
+        if (nPage >= m_pages.size() || !m_pages[nPage] || (m_pages[nPage]->nOccupied & nBit) == 0) return;
+        Page& page = *m_pages[nPage];
+        page.apElements[nSlot] = nullptr;
+        page.nOccupied &= ~nBit;
+        --m_nCount;
+        if (page.nOccupied == 0) m_pages[nPage].reset();
+        m_dwExpectedLength.Invalidate();
+        return;
     }
+    // Everything that can fail comes before the first change.
+    if (nPage >= m_pages.size() || !m_pages[nPage]) {
+        if (zplat::ShouldFailAllocation(zplat::AllocSite::Collection)) AfxThrowMemoryException();
+        try {
+            auto pPage = std::make_unique<Page>();
+            if (nPage >= m_pages.size()) m_pages.resize(nPage + 1);
+            m_pages[nPage] = std::move(pPage);
+        } catch (const std::bad_alloc&) {
+            AfxThrowMemoryException();
+        }
+    }
+    Page& page = *m_pages[nPage];
+    if ((page.nOccupied & nBit) == 0) ++m_nCount;
+    page.nOccupied |= nBit;
+    page.apElements[nSlot] = pElement;
+    m_dwExpectedLength.Invalidate();
+}
+
+std::int32_t CZARN_Group::NextPosition(std::int32_t nAfter) const {
+    const std::int32_t nFrom = nAfter + 1;
+    if (nFrom > kMaxElementIndex) return -1;
+    std::size_t nPage = static_cast<std::size_t>(nFrom >> kPageShift);
+    std::uint64_t nMask = ~std::uint64_t{0} << (nFrom & (kPageSize - 1));
+    for (; nPage < m_pages.size(); ++nPage, nMask = ~std::uint64_t{0}) {
+        if (!m_pages[nPage]) continue;
+        const std::uint64_t nBits = m_pages[nPage]->nOccupied & nMask;
+        if (nBits != 0)
+            return static_cast<std::int32_t>((nPage << kPageShift) +
+                                             static_cast<std::size_t>(__builtin_ctzll(nBits)));
+    }
+    return -1;
 }
 
 CObject* CZARN_Group::GetFirstElement() {
-    m_nCursor = 0;
     m_nLastPosition = -1;
-    return ElementAtCursor();
+    return GetNextElement();
 }
 
-CObject* CZARN_Group::ElementAtCursor() {
-    // The cursor is trusted only while the element before it is still the one given last;
-    // after a change in front of it the walk finds its place again by position.
-    const bool bCursorValid = m_nCursor == 0 ? m_nLastPosition < 0
-                                             : (m_nCursor <= m_elements.size() &&
-                                                m_elements[m_nCursor - 1].nPosition == m_nLastPosition);
-    if (!bCursorValid) {
-        const auto it = std::upper_bound(m_elements.begin(), m_elements.end(), m_nLastPosition,
-                                         [](std::int32_t n, const Element& e) { return n < e.nPosition; });
-        m_nCursor = static_cast<std::size_t>(it - m_elements.begin());
-    }
-    if (m_nCursor >= m_elements.size()) return nullptr;
-    return StepCursor();
+CObject* CZARN_Group::GetNextElement() {
+    const std::int32_t nPosition = NextPosition(m_nLastPosition);
+    if (nPosition < 0) return nullptr;  // the walk stays where it was: a member placed later is seen
+    m_nLastPosition = nPosition;
+    return ElementAt(nPosition);
 }
 
 DWORD CZARN_Group::SumOfValueCounts() const {
     DWORD dwSum = 0;
-    for (const Element& element : m_elements) {
-        if (!element.bIsVariable) continue;
-        const SHORT sCount = static_cast<const CZARN_Data*>(element.pElement)->m_sValueCount;
+    for (std::int32_t n = NextPosition(-1); n >= 0; n = NextPosition(n)) {
+        const CObject* pElement = ElementAt(n);
+        // Members are nearly always variables themselves: comparing the exact type spares the
+        // search through the class tree that a cast makes.
+        const auto* pVariable = typeid(*pElement) == typeid(CZARN_Data)
+                                    ? static_cast<const CZARN_Data*>(pElement)
+                                    : dynamic_cast<const CZARN_Data*>(pElement);
+        if (pVariable == nullptr) continue;
+        const SHORT sCount = pVariable->m_sValueCount;
         if (sCount > 0) dwSum += static_cast<DWORD>(sCount);
     }
     return dwSum;
@@ -96,5 +111,5 @@ SHORT CZARN_Group::GetStartLocation() const {
 }
 
 int CZARN_Group::GetElementCount() const {
-    return static_cast<int>(m_elements.size());
+    return m_nCount;
 }
