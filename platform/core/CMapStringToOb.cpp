@@ -62,12 +62,11 @@ std::uint64_t CMapStringToOb::HashOf(std::string_view key) {
 std::size_t CMapStringToOb::Probe(std::string_view key, std::uint64_t nHash) const {
     const std::size_t nMask = m_index.size() - 1;
     const std::uint64_t nTag = nHash & 0xFFFFFFFF00000000ull;
-    for (std::size_t i = nHash & nMask;; i = (i + 1) & nMask) {
+    for (std::size_t i = HomeOf(nHash);; i = (i + 1) & nMask) {
         const std::uint64_t nSlot = m_index[i];
         if (nSlot == kFree) return i;
         if ((nSlot & 0xFFFFFFFF00000000ull) != nTag) continue;
-        const Entry& entry = m_entries[static_cast<std::uint32_t>(nSlot)];
-        if (entry.nHash == nHash && KeyAt(entry) == key) return i;
+        if (KeyAt(m_entries[static_cast<std::uint32_t>(nSlot)]) == key) return i;
     }
 }
 
@@ -85,7 +84,7 @@ BOOL CMapStringToOb::Lookup(std::string_view key, CObject*& rValue) const {
 
 bool CMapStringToOb::Prefetch(const CString& key) const {
     if (m_index.size() < kPrefetchFromSlots) return false;
-    __builtin_prefetch(&m_index[HashOf(key.View()) & (m_index.size() - 1)]);
+    __builtin_prefetch(&m_index[HomeOf(HashOf(key.View()))]);
     return true;
 }
 
@@ -97,29 +96,61 @@ void CMapStringToOb::Rebuild(std::size_t nSlots) {
         AfxThrowMemoryException();
     }
     const std::size_t nMask = nSlots - 1;
-    for (std::size_t e = 0; e < m_entries.size(); ++e) {
-        const std::uint64_t nHash = m_entries[e].nHash;
-        std::size_t i = nHash & nMask;
+    for (const std::uint64_t nSlot : m_index) {
+        if (nSlot == kFree) continue;
+        std::size_t i = static_cast<std::size_t>(nSlot >> 32) & nMask;
         while (index[i] != kFree) i = (i + 1) & nMask;
-        index[i] = SlotOf(static_cast<std::uint32_t>(e), nHash);
+        index[i] = nSlot;
     }
     m_index.swap(index);
 }
 
-CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_t nHash, std::size_t nSlot) {
-    if (zplat::ShouldFailAllocation(zplat::AllocSite::Collection) || m_nCount + 1 >= kMaxEntries)
-        AfxThrowMemoryException();
-    // Everything that can fail comes before the first change.
-    if (m_keys.size() + key.size() > kMaxEntries) AfxThrowMemoryException();
+std::uint32_t CMapStringToOb::ReserveKey(std::size_t nLength) {
+    if (nLength == 0) return 0;
+    // A key of more than a quarter block gets a block of its own; smaller ones fill the open one.
+    const bool bOwnBlock = nLength > kKeyBlock / 4;
+    if (!bOwnBlock && m_nOpenBlockUsed + nLength <= kKeyBlock)
+        return static_cast<std::uint32_t>((m_nOpenBlock << kKeyBlockShift) | m_nOpenBlockUsed);
+    if (m_keyBlocks.size() >= (std::size_t{1} << (32 - kKeyBlockShift))) AfxThrowMemoryException();
     try {
-        if (m_entries.size() == m_entries.capacity())
-            m_entries.reserve(m_entries.empty() ? 16 : m_entries.size() * 2);
-        if (m_keys.capacity() - m_keys.size() < key.size())
-            m_keys.reserve(
-                std::max(m_keys.size() * 2, m_keys.size() + std::max<std::size_t>(key.size(), 256)));
+        m_keyBlocks.reserve(m_keyBlocks.size() + 1);
+        m_keyBlocks.push_back(std::unique_ptr<char[]>(new char[bOwnBlock ? nLength : kKeyBlock]));
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
+    const std::size_t nBlock = m_keyBlocks.size() - 1;
+    if (!bOwnBlock) {
+        m_nOpenBlock = nBlock;
+        m_nOpenBlockUsed = 0;
+    }
+    return static_cast<std::uint32_t>(nBlock << kKeyBlockShift);
+}
+
+// After ReserveKey for the same length.
+std::uint32_t CMapStringToOb::StoreKey(std::string_view key) {
+    const std::uint32_t nOffset = ReserveKey(key.size());
+    if (key.empty()) return nOffset;
+    std::memcpy(m_keyBlocks[nOffset >> kKeyBlockShift].get() + (nOffset & (kKeyBlock - 1)), key.data(),
+                key.size());
+    if ((nOffset >> kKeyBlockShift) == m_nOpenBlock && key.size() <= kKeyBlock / 4)
+        m_nOpenBlockUsed += key.size();
+    m_nKeyBytes += key.size();
+    return nOffset;
+}
+
+CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_t nHash, std::size_t nSlot) {
+    if (zplat::ShouldFailAllocation(zplat::AllocSite::Collection) || m_nCount + 1 >= kMaxEntries ||
+        key.size() > 0xFFFFFFFFu)
+        AfxThrowMemoryException();
+    // Everything that can fail comes before the first change (a key block made ready and then
+    // left unused changes nothing a caller sees).
+    try {
+        if (m_entries.size() == m_entries.capacity())
+            m_entries.reserve(m_entries.empty() ? 16 : m_entries.size() * 2);
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+    ReserveKey(key.size());
     // The index stays at most half full, so probes stay short.
     if ((m_nCount + 1) * 2 > m_index.size()) {
         std::size_t nSlots = m_index.empty() ? kFirstSlots : m_index.size() * 2;
@@ -129,9 +160,8 @@ CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_
     }
     const auto nEntry = static_cast<std::uint32_t>(m_entries.size());
     m_index[nSlot] = SlotOf(nEntry, nHash);
-    const auto nOffset = static_cast<std::uint32_t>(m_keys.size());
-    m_keys.insert(m_keys.end(), key.begin(), key.end());  // capacity reserved above
-    m_entries.push_back(Entry{nullptr, nOffset, static_cast<std::uint32_t>(key.size()), nHash});
+    const std::uint32_t nOffset = StoreKey(key);  // room made above
+    m_entries.push_back(Entry{nullptr, nOffset, static_cast<std::uint32_t>(key.size())});
     ++m_nCount;
     return m_entries.back();
 }
@@ -165,7 +195,7 @@ BOOL CMapStringToOb::RemoveKey(const char* key) {
     // Backward shift: later slots of the same run move up, so no probe ever stops early.
     const std::size_t nMask = m_index.size() - 1;
     for (std::size_t j = (i + 1) & nMask; m_index[j] != kFree; j = (j + 1) & nMask) {
-        const std::size_t nHome = m_entries[static_cast<std::uint32_t>(m_index[j])].nHash & nMask;
+        const std::size_t nHome = HomeOf(m_index[j]);
         // Slot j may fill the hole at i when its home lies cyclically outside (i, j].
         const bool bCanMove = i <= j ? (nHome <= i || nHome > j) : (nHome <= i && nHome > j);
         if (bCanMove) {
@@ -180,37 +210,42 @@ BOOL CMapStringToOb::RemoveKey(const char* key) {
     const auto nLast = static_cast<std::uint32_t>(m_entries.size() - 1);
     if (nRemoved != nLast) {
         const Entry& last = m_entries[nLast];
-        std::size_t k = last.nHash & nMask;
+        const std::uint64_t nLastHash = HashOf(KeyAt(last));
+        std::size_t k = HomeOf(nLastHash);
         while (static_cast<std::uint32_t>(m_index[k]) != nLast) k = (k + 1) & nMask;
-        m_index[k] = SlotOf(nRemoved, last.nHash);
+        m_index[k] = SlotOf(nRemoved, nLastHash);
         m_entries[nRemoved] = last;
     }
     m_entries.pop_back();
     --m_nCount;
-    if (m_nDeadKeyBytes > m_keys.size() / 2) CompactKeys();
+    if (m_nDeadKeyBytes > m_nKeyBytes / 2) CompactKeys();
     return TRUE;
 }
 
 void CMapStringToOb::CompactKeys() {
-    std::vector<char> keys;
+    CMapStringToOb compact;
+    std::vector<std::uint32_t> offsets;
     try {
-        keys.reserve(m_keys.size() - m_nDeadKeyBytes);
+        offsets.reserve(m_entries.size());
+        for (const Entry& entry : m_entries) offsets.push_back(compact.StoreKey(KeyAt(entry)));
     } catch (const std::bad_alloc&) {
         return;  // a removal never fails: the dead bytes stay until a later one
     }
-    for (Entry& entry : m_entries) {
-        const std::string_view key = KeyAt(entry);
-        entry.nKeyOffset = static_cast<std::uint32_t>(keys.size());
-        keys.insert(keys.end(), key.begin(), key.end());
-    }
-    m_keys.swap(keys);
+    for (std::size_t e = 0; e < m_entries.size(); ++e) m_entries[e].nKeyOffset = offsets[e];
+    m_keyBlocks.swap(compact.m_keyBlocks);
+    m_nOpenBlock = compact.m_nOpenBlock;
+    m_nOpenBlockUsed = compact.m_nOpenBlockUsed;
+    m_nKeyBytes = compact.m_nKeyBytes;
     m_nDeadKeyBytes = 0;
 }
 
 void CMapStringToOb::RemoveAll() {
     std::vector<Entry>().swap(m_entries);
-    std::vector<char>().swap(m_keys);
+    std::vector<std::unique_ptr<char[]>>().swap(m_keyBlocks);
     std::vector<std::uint64_t>().swap(m_index);
+    m_nOpenBlock = 0;
+    m_nOpenBlockUsed = kKeyBlock;
+    m_nKeyBytes = 0;
     m_nDeadKeyBytes = 0;
     m_nCount = 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -42,26 +43,37 @@ public:
     void GetNextAssoc(POSITION& rNextPosition, CString& rKey, CObject*& rValue) const;
 
 private:
-    // Entries lie densely in the order they came, their keys back to back in one byte store; an
-    // open-addressed index of (hash tag, entry) slots finds them. A probe reads the index only,
-    // and an entry's key only when the tag matches, so large maps cost about one cache miss per
-    // look-up. Nothing here owns anything, so the entries move with plain copies.
+    // Entries lie densely in the order they came, their keys back to back in blocks of 64 KiB
+    // (a key too long for a block gets one of its own), so the key store never moves or
+    // over-reserves. An open-addressed index of (hash tag, entry) slots finds them; a slot's
+    // home is taken from its tag, so growing or shifting the index never reads a key. A probe
+    // reads the index only, and an entry's key only when the tag matches, so large maps cost
+    // about one cache miss per look-up. Nothing here owns anything, so the entries move with
+    // plain copies.
     struct Entry {
         CObject* pValue;
-        std::uint32_t nKeyOffset;  // into m_keys
+        std::uint32_t nKeyOffset;  // block << 16 | offset in the block
         std::uint32_t nKeyLength;
-        std::uint64_t nHash;
     };
     static constexpr std::uint64_t kFree = ~std::uint64_t{0};  // an index slot holding no entry
-    static constexpr std::uint32_t kMaxEntries = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kMaxEntries = std::uint32_t{1} << 31;
     static constexpr std::size_t kPrefetchFromSlots = std::size_t{1} << 16;  // an index of 512 KiB
+    static constexpr std::size_t kKeyBlockShift = 16;
+    static constexpr std::size_t kKeyBlock = std::size_t{1} << kKeyBlockShift;
 
     static std::uint64_t HashOf(std::string_view key);
     static std::uint64_t SlotOf(std::uint32_t nEntry, std::uint64_t nHash) {
         return (nHash & 0xFFFFFFFF00000000ull) | nEntry;
     }
+    // Where the probe for a hash (or for the slot that holds it) starts.
+    std::size_t HomeOf(std::uint64_t nHashOrSlot) const {
+        return static_cast<std::size_t>(nHashOrSlot >> 32) & (m_index.size() - 1);
+    }
     std::string_view KeyAt(const Entry& entry) const {
-        return std::string_view(m_keys.data() + entry.nKeyOffset, entry.nKeyLength);
+        if (entry.nKeyLength == 0) return std::string_view();  // the empty key takes no block
+        return std::string_view(
+            m_keyBlocks[entry.nKeyOffset >> kKeyBlockShift].get() + (entry.nKeyOffset & (kKeyBlock - 1)),
+            entry.nKeyLength);
     }
     // The index slot of the key, or the free slot where it would go.
     std::size_t Probe(std::string_view key, std::uint64_t nHash) const;
@@ -70,12 +82,18 @@ private:
     // CMemoryException, leaving the map as it was.
     Entry& Insert(std::string_view key, std::uint64_t nHash, std::size_t nSlot);
     void Rebuild(std::size_t nSlots);
+    // Room for a key of that length: its offset once stored. May throw CMemoryException.
+    std::uint32_t ReserveKey(std::size_t nLength);
+    std::uint32_t StoreKey(std::string_view key);
     // Drops the bytes of removed keys once they outweigh the live ones.
     void CompactKeys();
 
     std::vector<Entry> m_entries;
-    std::vector<char> m_keys;
-    std::size_t m_nDeadKeyBytes = 0;     // bytes in m_keys of keys removed since
-    std::vector<std::uint64_t> m_index;  // a power of two in size, or empty
+    std::vector<std::unique_ptr<char[]>> m_keyBlocks;
+    std::size_t m_nOpenBlock = 0;              // the block that small keys go on filling
+    std::size_t m_nOpenBlockUsed = kKeyBlock;  // bytes used in it (full: no open block yet)
+    std::size_t m_nKeyBytes = 0;               // bytes of every key stored
+    std::size_t m_nDeadKeyBytes = 0;           // of them, bytes of keys removed since
+    std::vector<std::uint64_t> m_index;        // a power of two in size, or empty
     std::size_t m_nCount = 0;
 };
