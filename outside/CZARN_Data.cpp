@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "outside/ZARN_FixedPool.h"
+#include "outside/ZARN_LayoutGeneration.h"
 #include "outside/ZARN_LinkedControl.h"
 #include "platform/core/AllocationFaults.h"
 #include "platform/core/MemoryException.h"
@@ -92,6 +93,7 @@ CZARN_Data::CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, CString strName, SHO
 
 CZARN_Data::~CZARN_Data() {
     FreeValues();
+    zarn::MoveMemberLayoutGeneration();  // a group still holding it must not write into its cell
 }
 
 void CZARN_Data::FreeValues() noexcept {
@@ -121,6 +123,7 @@ void CZARN_Data::Reserve(int nCount) {
     FreeValues();
     m_plValues = plNew;
     m_wCapacity = static_cast<WORD>(nNewCapacity);
+    zarn::MoveMemberLayoutGeneration();  // the values live elsewhere now
 }
 
 void CZARN_Data::SetSingleValue(LONG lValue, int nPos) {
@@ -128,7 +131,7 @@ void CZARN_Data::SetSingleValue(LONG lValue, int nPos) {
     if (nPos < 0 || nPos >= kMaxValues) return;
     if (nPos >= m_wCapacity) Reserve(nPos + 1);
     m_plValues[nPos] = lValue;
-    if (static_cast<DWORD>(nPos) >= m_dwValueSize) m_dwValueSize = static_cast<DWORD>(nPos) + 1;
+    m_dwValueSize.Raise(static_cast<DWORD>(nPos) + 1);
 }
 
 // Growing goes value by value, as SetSingleValue grows, so the storage ends up the same.
@@ -142,7 +145,7 @@ void CZARN_Data::SetValues(const LONG* plValues, int nCount, int nFirst) {
     const int nEnd = nFirst + nStored;
     Reserve(nEnd);
     std::copy(plValues, plValues + nStored, m_plValues + nFirst);
-    m_dwValueSize = std::max(m_dwValueSize, static_cast<DWORD>(nEnd));
+    m_dwValueSize.Raise(static_cast<DWORD>(nEnd));
 }
 
 LONG CZARN_Data::GetValue(int nPos) const {
@@ -174,6 +177,7 @@ BOOL CZARN_Data::AddLinkControl(CString strControl, void* pControl) {
         auto pLinks = std::make_unique<Links>();
         pLinks->push_back({std::move(strControl), pControl});
         m_pLinks = std::move(pLinks);
+        zarn::MoveMemberLayoutGeneration();  // linked now: a pass must refresh it
         return TRUE;
     }
     m_pLinks->push_back({std::move(strControl), pControl});
@@ -193,7 +197,10 @@ BOOL CZARN_Data::RemoveLinkControl(CString strControl) {
     const std::size_t nRemoved =
         m_pLinks->EraseIf([&](const Link& link) { return link.strControl.CompareNoCase(strControl) == 0; });
     // The last link gone, its storage goes too: an unlinked variable keeps no heap for links.
-    if (m_pLinks->empty()) m_pLinks.reset();
+    if (m_pLinks->empty()) {
+        m_pLinks.reset();
+        zarn::MoveMemberLayoutGeneration();
+    }
     return nRemoved > 0 ? TRUE : FALSE;
 }
 

@@ -7,6 +7,7 @@
 
 #include "outside/CZARN_OleWndEx.h"
 #include "outside/CZARN_ValueCount.h"
+#include "outside/CZARN_ValueSize.h"
 #include "outside/ZARN_CompactName.h"
 #include "outside/ZARN_InlineVector.h"
 #include "outside/ZARN_LinkedControl.h"
@@ -60,7 +61,7 @@ public:
         }
         m_plValues[0] = pBytes[0];  // most variables hold one value
         for (int i = 1; i < nCount; ++i) m_plValues[i] = pBytes[i];
-        if (static_cast<DWORD>(nCount) > m_dwValueSize) m_dwValueSize = static_cast<DWORD>(nCount);
+        m_dwValueSize.Raise(static_cast<DWORD>(nCount));
     }
     // Stores the part of plValues[0..nCount-1] that falls on positions below kMaxValues, from
     // position nFirst on. A null array, negative count or negative first: nothing.
@@ -96,6 +97,15 @@ public:
         UpdateLinkControls(strControl, bSend2Hard);
     }
     bool IsLinked() const { return m_pLinks != nullptr; }
+
+    // Where SetLeadingBytes(pBytes, n) stores, for every n up to nCount, when that is all it
+    // does: the variable is not linked and holds nCount values already (no growth, no change of
+    // m_dwValueSize). Null otherwise. A group's distribution writes there directly; the address
+    // stays right until zarn::MemberLayoutGeneration() moves.
+    LONG* PlainLeadingValues(int nCount) const {
+        if (m_pLinks || nCount > m_wCapacity || static_cast<DWORD>(nCount) > m_dwValueSize) return nullptr;
+        return m_plValues;
+    }
 
 private:
     struct Link {
@@ -137,7 +147,7 @@ private:
 public:
     // The public fields, in their declaration order: callers read and write them directly.
     // Two private fields fill the room that the pointer's alignment leaves in front of it.
-    DWORD m_dwValueSize;             // values held, see above; 1 at start
+    CZARN_ValueSize m_dwValueSize;   // values held, see above; 1 at start
     DWORD m_dwAddress;               // processor address, 0 at start
     SHORT m_sLocation;               // processor location, 0 at start
     CZARN_ValueCount m_sValueCount;  // values in the processor's block, 1 at start

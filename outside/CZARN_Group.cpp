@@ -1,10 +1,12 @@
 #include "outside/CZARN_Group.h"
 
+#include <algorithm>
 #include <new>
 #include <typeinfo>
 #include <utility>
 
 #include "outside/CZARN_Data.h"
+#include "outside/ZARN_LayoutGeneration.h"
 #include "platform/core/AllocationFaults.h"
 #include "platform/core/MemoryException.h"
 
@@ -31,6 +33,7 @@ void CZARN_Group::SetElementAt(int nIndex, CObject* pElement) {
         --m_nCount;
         if (page.nOccupied == 0) m_pages[nPage].reset();
         m_dwExpectedLength.Invalidate();
+        ++m_nLayoutVersion;
         return;
     }
     // Everything that can fail comes before the first change.
@@ -49,6 +52,7 @@ void CZARN_Group::SetElementAt(int nIndex, CObject* pElement) {
     page.nOccupied |= nBit;
     page.apElements[nSlot] = pElement;
     m_dwExpectedLength.Invalidate();
+    ++m_nLayoutVersion;
 }
 
 std::int32_t CZARN_Group::NextPosition(std::int32_t nAfter) const {
@@ -78,15 +82,70 @@ CObject* CZARN_Group::GetNextElement() {
     return ElementAt(nPosition);
 }
 
+namespace {
+
+// Members are nearly always variables themselves: comparing the exact type spares the search
+// through the class tree that a cast makes.
+const CZARN_Data* AsVariable(const CObject* pElement) {
+    return typeid(*pElement) == typeid(CZARN_Data) ? static_cast<const CZARN_Data*>(pElement)
+                                                   : dynamic_cast<const CZARN_Data*>(pElement);
+}
+
+}  // namespace
+
+CObject* CZARN_Group::GetElementAtPosition(int nPosition) const {
+    if (nPosition < 0 || nPosition > kMaxElementIndex) return nullptr;
+    const auto nPage = static_cast<std::size_t>(nPosition >> kPageShift);
+    if (nPage >= m_pages.size() || !m_pages[nPage]) return nullptr;
+    return m_pages[nPage]->apElements[nPosition & (kPageSize - 1)];
+}
+
+bool CZARN_Group::IsLayoutCurrent(std::uint64_t nVersion) const {
+    return nVersion == m_nLayoutVersion && m_nLayoutBuiltAt == m_nLayoutVersion &&
+           m_nLayoutGeneration == zarn::MemberLayoutGeneration();
+}
+
+const CZARN_Group::MemberSlot* CZARN_Group::MemberLayout(std::size_t& rnCount, std::uint64_t& rnVersion) {
+    if (!IsLayoutCurrent(m_nLayoutVersion)) {
+        // The generation is read before the members are, so a change made meanwhile leaves the
+        // layout older than that change and it is taken again.
+        const std::uint64_t nGeneration = zarn::MemberLayoutGeneration();
+        try {
+            m_layout.resize(static_cast<std::size_t>(m_nCount));
+        } catch (const std::bad_alloc&) {
+            std::vector<MemberSlot>().swap(m_layout);
+            m_nLayoutBuiltAt = 0;
+            return nullptr;
+        }
+        std::size_t i = 0;
+        for (std::int32_t n = NextPosition(-1); n >= 0; n = NextPosition(n), ++i) {
+            const CZARN_Data* pVariable = AsVariable(ElementAt(n));
+            const int nCount =
+                pVariable != nullptr ? std::max(0, static_cast<int>(pVariable->m_sValueCount)) : 0;
+            m_layout[i] = {pVariable != nullptr ? pVariable->PlainLeadingValues(nCount) : nullptr, 0,
+                           static_cast<std::int16_t>(pVariable != nullptr ? nCount : -1),
+                           static_cast<std::uint16_t>(n)};
+        }
+        for (std::size_t k = m_layout.size(); k-- > 0;) {
+            MemberSlot& slot = m_layout[k];
+            if (slot.plPlainValues == nullptr || slot.sCount != 1) continue;
+            const bool bJoins = k + 1 < m_layout.size() && m_layout[k + 1].nRun > 0 &&
+                                m_layout[k + 1].plPlainValues == slot.plPlainValues + 1;
+            slot.nRun = bJoins ? m_layout[k + 1].nRun + 1 : 1;
+        }
+        ++m_nLayoutVersion;
+        m_nLayoutBuiltAt = m_nLayoutVersion;
+        m_nLayoutGeneration = nGeneration;
+    }
+    rnCount = m_layout.size();
+    rnVersion = m_nLayoutVersion;
+    return m_layout.data();
+}
+
 DWORD CZARN_Group::SumOfValueCounts() const {
     DWORD dwSum = 0;
     for (std::int32_t n = NextPosition(-1); n >= 0; n = NextPosition(n)) {
-        const CObject* pElement = ElementAt(n);
-        // Members are nearly always variables themselves: comparing the exact type spares the
-        // search through the class tree that a cast makes.
-        const auto* pVariable = typeid(*pElement) == typeid(CZARN_Data)
-                                    ? static_cast<const CZARN_Data*>(pElement)
-                                    : dynamic_cast<const CZARN_Data*>(pElement);
+        const CZARN_Data* pVariable = AsVariable(ElementAt(n));
         if (pVariable == nullptr) continue;
         const SHORT sCount = pVariable->m_sValueCount;
         if (sCount > 0) dwSum += static_cast<DWORD>(sCount);

@@ -36,6 +36,30 @@ public:
     CObject* GetFirstElement();
     CObject* GetNextElement();
 
+    // What spreading a block over the members needs, in walk order, kept next to the members
+    // so that a polling pass reads one contiguous array instead of every variable object.
+    struct MemberSlot {
+        LONG* plPlainValues;  // where the member's first values go when storing them is all it
+                              // takes (CZARN_Data::PlainLeadingValues); null: through the member
+        // How many members from this one on take one value each, stored plainly in cells that
+        // follow one another (a description's variables, created in order, mostly do): their
+        // bytes are copied in one go. 0 when this member is not such a one.
+        std::uint32_t nRun;
+        std::int16_t sCount;  // max(0, m_sValueCount) of a variable; -1 for another object
+        std::uint16_t wPosition;
+    };
+    // The members as slots, taken afresh when the members or zarn::MemberLayoutGeneration()
+    // changed since; rnCount receives how many. The array stays valid, and right, while
+    // IsLayoutCurrent(rnVersion) holds. Null when memory runs out for it (walk instead).
+    const MemberSlot* MemberLayout(std::size_t& rnCount, std::uint64_t& rnVersion);
+    bool IsLayoutCurrent(std::uint64_t nVersion) const;
+    // The member at a position, or null.
+    CObject* GetElementAtPosition(int nPosition) const;
+    // The walk's place: the position it gave last, -1 before the first. SetWalkPosition leaves
+    // the walk as GetNextElement leaves it after giving the member at nPosition.
+    int GetWalkPosition() const { return m_nLastPosition; }
+    void SetWalkPosition(int nPosition) { m_nLastPosition = nPosition; }
+
     CString GetName() const;
     DWORD GetSize() const;
     DWORD GetStartAdress() const;
@@ -69,4 +93,8 @@ private:
     std::vector<std::unique_ptr<Page>> m_pages;  // by position / kPageSize, null where none is held
     int m_nCount = 0;
     std::int32_t m_nLastPosition = -1;  // the position given last; -1 before the first
+    std::vector<MemberSlot> m_layout;
+    std::uint64_t m_nLayoutVersion = 1;     // moves with every change of the members and every rebuild
+    std::uint64_t m_nLayoutBuiltAt = 0;     // the version m_layout was taken at; 0: never
+    std::uint64_t m_nLayoutGeneration = 0;  // zarn::MemberLayoutGeneration() when it was taken
 };
