@@ -60,9 +60,9 @@ std::uint64_t CMapStringToOb::HashOf(std::string_view key) {
 }
 
 std::size_t CMapStringToOb::Probe(std::string_view key, std::uint64_t nHash) const {
-    const std::size_t nMask = m_index.size() - 1;
+    const std::size_t nSlots = m_index.size();
     const std::uint64_t nTag = nHash & 0xFFFFFFFF00000000ull;
-    for (std::size_t i = HomeOf(nHash);; i = (i + 1) & nMask) {
+    for (std::size_t i = HomeOf(nHash);; i = NextSlot(i, nSlots)) {
         const std::uint64_t nSlot = m_index[i];
         if (nSlot == kFree) return i;
         if ((nSlot & 0xFFFFFFFF00000000ull) != nTag) continue;
@@ -95,11 +95,10 @@ void CMapStringToOb::Rebuild(std::size_t nSlots) {
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
-    const std::size_t nMask = nSlots - 1;
     for (const std::uint64_t nSlot : m_index) {
         if (nSlot == kFree) continue;
-        std::size_t i = static_cast<std::size_t>(nSlot >> 32) & nMask;
-        while (index[i] != kFree) i = (i + 1) & nMask;
+        std::size_t i = HomeIn(nSlot, nSlots);
+        while (index[i] != kFree) i = NextSlot(i, nSlots);
         index[i] = nSlot;
     }
     m_index.swap(index);
@@ -151,10 +150,13 @@ CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_
         AfxThrowMemoryException();
     }
     ReserveKey(key.size());
-    // The index stays at most half full, so probes stay short.
-    if ((m_nCount + 1) * 2 > m_index.size()) {
-        std::size_t nSlots = m_index.empty() ? kFirstSlots : m_index.size() * 2;
-        while ((m_nCount + 1) * 2 > nSlots) nSlots *= 2;
+    // The index stays at most two thirds full, so probes stay short; growing by half or a third
+    // at a time keeps it at least four ninths full.
+    if ((m_nCount + 1) * 3 > m_index.size() * 2) {
+        std::size_t nSlots = m_index.empty() ? kFirstSlots : m_index.size();
+        do {
+            nSlots = (nSlots & (nSlots - 1)) == 0 ? nSlots / 2 * 3 : nSlots / 3 * 4;
+        } while ((m_nCount + 1) * 3 > nSlots * 2);
         Rebuild(nSlots);
         nSlot = Probe(key, nHash);
     }
@@ -193,8 +195,8 @@ BOOL CMapStringToOb::RemoveKey(const char* key) {
     const auto nRemoved = static_cast<std::uint32_t>(m_index[i]);
 
     // Backward shift: later slots of the same run move up, so no probe ever stops early.
-    const std::size_t nMask = m_index.size() - 1;
-    for (std::size_t j = (i + 1) & nMask; m_index[j] != kFree; j = (j + 1) & nMask) {
+    const std::size_t nSlots = m_index.size();
+    for (std::size_t j = NextSlot(i, nSlots); m_index[j] != kFree; j = NextSlot(j, nSlots)) {
         const std::size_t nHome = HomeOf(m_index[j]);
         // Slot j may fill the hole at i when its home lies cyclically outside (i, j].
         const bool bCanMove = i <= j ? (nHome <= i || nHome > j) : (nHome <= i && nHome > j);
@@ -212,7 +214,7 @@ BOOL CMapStringToOb::RemoveKey(const char* key) {
         const Entry& last = m_entries[nLast];
         const std::uint64_t nLastHash = HashOf(KeyAt(last));
         std::size_t k = HomeOf(nLastHash);
-        while (static_cast<std::uint32_t>(m_index[k]) != nLast) k = (k + 1) & nMask;
+        while (static_cast<std::uint32_t>(m_index[k]) != nLast) k = NextSlot(k, nSlots);
         m_index[k] = SlotOf(nRemoved, nLastHash);
         m_entries[nRemoved] = last;
     }

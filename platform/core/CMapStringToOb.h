@@ -66,9 +66,12 @@ private:
         return (nHash & 0xFFFFFFFF00000000ull) | nEntry;
     }
     // Where the probe for a hash (or for the slot that holds it) starts.
-    std::size_t HomeOf(std::uint64_t nHashOrSlot) const {
-        return static_cast<std::size_t>(nHashOrSlot >> 32) & (m_index.size() - 1);
+    std::size_t HomeOf(std::uint64_t nHashOrSlot) const { return HomeIn(nHashOrSlot, m_index.size()); }
+    // The tag scaled onto the slots, so the index may have any size.
+    static std::size_t HomeIn(std::uint64_t nHashOrSlot, std::size_t nSlots) {
+        return static_cast<std::size_t>(((nHashOrSlot >> 32) * static_cast<std::uint64_t>(nSlots)) >> 32);
     }
+    static std::size_t NextSlot(std::size_t i, std::size_t nSlots) { return i + 1 == nSlots ? 0 : i + 1; }
     std::string_view KeyAt(const Entry& entry) const {
         if (entry.nKeyLength == 0) return std::string_view();  // the empty key takes no block
         return std::string_view(
@@ -94,6 +97,6 @@ private:
     std::size_t m_nOpenBlockUsed = kKeyBlock;  // bytes used in it (full: no open block yet)
     std::size_t m_nKeyBytes = 0;               // bytes of every key stored
     std::size_t m_nDeadKeyBytes = 0;           // of them, bytes of keys removed since
-    std::vector<std::uint64_t> m_index;        // a power of two in size, or empty
+    std::vector<std::uint64_t> m_index;        // 2^k or 3 * 2^(k-1) slots, at most two thirds full; or empty
     std::size_t m_nCount = 0;
 };
