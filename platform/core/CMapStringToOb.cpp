@@ -59,6 +59,22 @@ std::uint64_t CMapStringToOb::HashOf(std::string_view key) {
     return nHash;
 }
 
+void CMapStringToOb::EntryStore::ReserveOne() {
+    if (m_nSize < m_nFirstCapacity || (m_nSize >= kBlock && (m_nSize & (kBlock - 1)) != 0)) return;
+    if (m_nSize < kBlock) {
+        // The first block doubles until it is a whole block.
+        const std::size_t nCapacity = m_nFirstCapacity == 0 ? 16 : m_nFirstCapacity * 2;
+        std::unique_ptr<Entry[]> pFirst(new Entry[nCapacity]);
+        if (m_nSize > 0) std::memcpy(pFirst.get(), m_blocks[0].get(), m_nSize * sizeof(Entry));
+        if (m_blocks.empty()) m_blocks.emplace_back();
+        m_blocks[0] = std::move(pFirst);
+        m_nFirstCapacity = nCapacity;
+        return;
+    }
+    m_blocks.reserve(m_blocks.size() + 1);
+    m_blocks.emplace_back(new Entry[kBlock]);
+}
+
 std::size_t CMapStringToOb::Probe(std::string_view key, std::uint64_t nHash) const {
     const std::size_t nSlots = m_index.size();
     const std::uint64_t nTag = nHash & 0xFFFFFFFF00000000ull;
@@ -144,8 +160,7 @@ CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_
     // Everything that can fail comes before the first change (a key block made ready and then
     // left unused changes nothing a caller sees).
     try {
-        if (m_entries.size() == m_entries.capacity())
-            m_entries.reserve(m_entries.empty() ? 16 : m_entries.size() * 2);
+        m_entries.ReserveOne();
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
@@ -229,7 +244,8 @@ void CMapStringToOb::CompactKeys() {
     std::vector<std::uint32_t> offsets;
     try {
         offsets.reserve(m_entries.size());
-        for (const Entry& entry : m_entries) offsets.push_back(compact.StoreKey(KeyAt(entry)));
+        for (std::size_t e = 0; e < m_entries.size(); ++e)
+            offsets.push_back(compact.StoreKey(KeyAt(m_entries[e])));
     } catch (const std::bad_alloc&) {
         return;  // a removal never fails: the dead bytes stay until a later one
     }
@@ -242,7 +258,7 @@ void CMapStringToOb::CompactKeys() {
 }
 
 void CMapStringToOb::RemoveAll() {
-    std::vector<Entry>().swap(m_entries);
+    m_entries.clear();
     std::vector<std::unique_ptr<char[]>>().swap(m_keyBlocks);
     std::vector<std::uint64_t>().swap(m_index);
     m_nOpenBlock = 0;

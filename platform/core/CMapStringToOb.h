@@ -91,7 +91,33 @@ private:
     // Drops the bytes of removed keys once they outweigh the live ones.
     void CompactKeys();
 
-    std::vector<Entry> m_entries;
+    // The entries in blocks of 4096 (the first one grows up to that), so a large map never
+    // moves them or reserves far beyond what it holds. Entries are plain data.
+    class EntryStore {
+    public:
+        static constexpr std::size_t kShift = 12;
+        static constexpr std::size_t kBlock = std::size_t{1} << kShift;
+        std::size_t size() const { return m_nSize; }
+        Entry& operator[](std::size_t i) { return m_blocks[i >> kShift][i & (kBlock - 1)]; }
+        const Entry& operator[](std::size_t i) const { return m_blocks[i >> kShift][i & (kBlock - 1)]; }
+        Entry& back() { return (*this)[m_nSize - 1]; }
+        // Room for one more; may throw std::bad_alloc, leaving the entries as they were.
+        void ReserveOne();
+        void push_back(const Entry& entry) { (*this)[m_nSize++] = entry; }  // after ReserveOne
+        void pop_back() { --m_nSize; }
+        void clear() {
+            std::vector<std::unique_ptr<Entry[]>>().swap(m_blocks);
+            m_nFirstCapacity = 0;
+            m_nSize = 0;
+        }
+
+    private:
+        std::vector<std::unique_ptr<Entry[]>> m_blocks;
+        std::size_t m_nFirstCapacity = 0;  // entries the first block holds
+        std::size_t m_nSize = 0;
+    };
+
+    EntryStore m_entries;
     std::vector<std::unique_ptr<char[]>> m_keyBlocks;
     std::size_t m_nOpenBlock = 0;              // the block that small keys go on filling
     std::size_t m_nOpenBlockUsed = kKeyBlock;  // bytes used in it (full: no open block yet)
