@@ -78,8 +78,19 @@ CObject* CZARN_Group::GetFirstElement() {
 CObject* CZARN_Group::GetNextElement() {
     const std::int32_t nPosition = NextPosition(m_nLastPosition);
     if (nPosition < 0) return nullptr;  // the walk stays where it was: a member placed later is seen
+    // Entering a page, the walk starts fetching the members of the next one: whoever walks
+    // reads them, and members created in another order than their positions lie anywhere.
+    if ((nPosition >> kPageShift) != (m_nLastPosition >> kPageShift) || m_nLastPosition < 0)
+        PrefetchPage(static_cast<std::size_t>(nPosition >> kPageShift) + 1);
     m_nLastPosition = nPosition;
     return ElementAt(nPosition);
+}
+
+void CZARN_Group::PrefetchPage(std::size_t nPage) const {
+    if (nPage >= m_pages.size() || !m_pages[nPage]) return;
+    const Page& page = *m_pages[nPage];
+    for (std::uint64_t nBits = page.nOccupied; nBits != 0; nBits &= nBits - 1)
+        __builtin_prefetch(page.apElements[__builtin_ctzll(nBits)]);  // a prefetch never faults
 }
 
 namespace {

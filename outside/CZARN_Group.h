@@ -79,6 +79,7 @@ private:
     };
 
     DWORD SumOfValueCounts() const;
+    void PrefetchPage(std::size_t nPage) const;
     // The lowest position above nAfter that holds a member, or -1.
     std::int32_t NextPosition(std::int32_t nAfter) const;
     CObject* ElementAt(std::int32_t nPosition) const {
