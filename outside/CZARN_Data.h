@@ -98,6 +98,12 @@ public:
     }
     bool IsLinked() const { return m_pLinks != nullptr; }
 
+    // Starts fetching what a fill and a refresh of its controls read beyond the object itself.
+    void PrefetchForFill() const {
+        __builtin_prefetch(m_plValues);
+        __builtin_prefetch(m_pLinks.get());  // a prefetch never faults, wherever it points
+    }
+
     // Where SetLeadingBytes(pBytes, n) stores, for every n up to nCount, when that is all it
     // does: the variable is not linked and holds nCount values already (no growth, no change of
     // m_dwValueSize). Null otherwise. A group's distribution writes there directly; the address

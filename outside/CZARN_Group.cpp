@@ -130,11 +130,11 @@ const CZARN_Group::MemberSlot* CZARN_Group::MemberLayout(std::size_t& rnCount, s
         }
         std::size_t i = 0;
         for (std::int32_t n = NextPosition(-1); n >= 0; n = NextPosition(n), ++i) {
-            const CZARN_Data* pVariable = AsVariable(ElementAt(n));
+            auto* pVariable = const_cast<CZARN_Data*>(AsVariable(ElementAt(n)));
             const int nCount =
                 pVariable != nullptr ? std::max(0, static_cast<int>(pVariable->m_sValueCount)) : 0;
-            m_layout[i] = {pVariable != nullptr ? pVariable->PlainLeadingValues(nCount) : nullptr, 0,
-                           static_cast<std::int16_t>(pVariable != nullptr ? nCount : -1),
+            m_layout[i] = {pVariable != nullptr ? pVariable->PlainLeadingValues(nCount) : nullptr, pVariable,
+                           0, static_cast<std::int16_t>(pVariable != nullptr ? nCount : -1),
                            static_cast<std::uint16_t>(n)};
         }
         for (std::size_t k = m_layout.size(); k-- > 0;) {

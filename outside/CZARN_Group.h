@@ -16,6 +16,8 @@
 // order, and walked in ascending position with no gaps. The group never owns them and never
 // touches them on destruction (the registry deletes every variable before any group). A group
 // is used from one thread at a time.
+class CZARN_Data;
+
 class CZARN_Group : public CObject {
 public:
     static constexpr int kMaxElementIndex = 65535;
@@ -39,8 +41,9 @@ public:
     // What spreading a block over the members needs, in walk order, kept next to the members
     // so that a polling pass reads one contiguous array instead of every variable object.
     struct MemberSlot {
-        LONG* plPlainValues;  // where the member's first values go when storing them is all it
-                              // takes (CZARN_Data::PlainLeadingValues); null: through the member
+        LONG* plPlainValues;    // where the member's first values go when storing them is all it
+                                // takes (CZARN_Data::PlainLeadingValues); null: through the member
+        CZARN_Data* pVariable;  // the member; null when it is no variable
         // How many members from this one on take one value each, stored plainly in cells that
         // follow one another (a description's variables, created in order, mostly do): their
         // bytes are copied in one go. 0 when this member is not such a one.

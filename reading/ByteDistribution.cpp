@@ -68,6 +68,9 @@ private:
 
 }  // namespace
 
+constexpr std::size_t kFetchObjectAhead = 16;
+constexpr std::size_t kFetchBehindAhead = 8;
+
 std::size_t DistributeBlock(CZARN_Group& group, const BYTE* pBytes, std::size_t nLength,
                             bool bRecordOffsets) {
     Distribution distribution(pBytes, nLength, bRecordOffsets);
@@ -97,8 +100,15 @@ std::size_t DistributeBlock(CZARN_Group& group, const BYTE* pBytes, std::size_t 
             continue;
         }
         if (slot.sCount < 0) continue;  // not a variable
+        // Members taken through the variable are fetched ahead: their objects far ahead, what
+        // they point to nearer (the layout being current, every member in it is alive).
+        if (i + kFetchObjectAhead < nSlots && pSlots[i + kFetchObjectAhead].plPlainValues == nullptr)
+            __builtin_prefetch(pSlots[i + kFetchObjectAhead].pVariable);
+        if (i + kFetchBehindAhead < nSlots && pSlots[i + kFetchBehindAhead].plPlainValues == nullptr &&
+            pSlots[i + kFetchBehindAhead].pVariable != nullptr)
+            pSlots[i + kFetchBehindAhead].pVariable->PrefetchForFill();
         group.SetWalkPosition(slot.wPosition);
-        distribution.Member(*static_cast<CZARN_Data*>(group.GetElementAtPosition(slot.wPosition)));
+        distribution.Member(*slot.pVariable);
         if (!group.IsLayoutCurrent(nVersion) || group.GetWalkPosition() != slot.wPosition) {
             distribution.Walk(group, /*bFromStart=*/false);
             return distribution.Bytes();
