@@ -111,11 +111,6 @@ CObject* CZARN_Group::GetElementAtPosition(int nPosition) const {
     return m_pages[nPage]->apElements[nPosition & (kPageSize - 1)];
 }
 
-bool CZARN_Group::IsLayoutCurrent(std::uint64_t nVersion) const {
-    return nVersion == m_nLayoutVersion && m_nLayoutBuiltAt == m_nLayoutVersion &&
-           m_nLayoutGeneration == zarn::MemberLayoutGeneration();
-}
-
 const CZARN_Group::MemberSlot* CZARN_Group::MemberLayout(std::size_t& rnCount, std::uint64_t& rnVersion) {
     if (!IsLayoutCurrent(m_nLayoutVersion)) {
         // The generation is read before the members are, so a change made meanwhile leaves the

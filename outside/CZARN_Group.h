@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "outside/CZARN_ExpectedLength.h"
+#include "outside/ZARN_LayoutGeneration.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
@@ -55,7 +56,10 @@ public:
     // changed since; rnCount receives how many. The array stays valid, and right, while
     // IsLayoutCurrent(rnVersion) holds. Null when memory runs out for it (walk instead).
     const MemberSlot* MemberLayout(std::size_t& rnCount, std::uint64_t& rnVersion);
-    bool IsLayoutCurrent(std::uint64_t nVersion) const;
+    bool IsLayoutCurrent(std::uint64_t nVersion) const {
+        return nVersion == m_nLayoutVersion && m_nLayoutBuiltAt == m_nLayoutVersion &&
+               m_nLayoutGeneration == zarn::MemberLayoutGeneration();
+    }
     // The member at a position, or null.
     CObject* GetElementAtPosition(int nPosition) const;
     // The walk's place: the position it gave last, -1 before the first. SetWalkPosition leaves

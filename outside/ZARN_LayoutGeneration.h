@@ -4,12 +4,21 @@
 // pass needs of its members next to its element list and know when to take it afresh.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace zarn {
 
-// Never moves back.
-std::uint64_t MemberLayoutGeneration();
-void MoveMemberLayoutGeneration();
+namespace detail {
+extern std::atomic<std::uint64_t> g_nMemberLayoutGeneration;
+}  // namespace detail
+
+// Never moves back. Read after every control a pass calls, so it is inline.
+inline std::uint64_t MemberLayoutGeneration() {
+    return detail::g_nMemberLayoutGeneration.load(std::memory_order_acquire);
+}
+inline void MoveMemberLayoutGeneration() {
+    detail::g_nMemberLayoutGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
 
 }  // namespace zarn

@@ -102,8 +102,12 @@ std::size_t DistributeBlock(CZARN_Group& group, const BYTE* pBytes, std::size_t 
         if (slot.sCount < 0) continue;  // not a variable
         // Members taken through the variable are fetched ahead: their objects far ahead, what
         // they point to nearer (the layout being current, every member in it is alive).
-        if (i + kFetchObjectAhead < nSlots && pSlots[i + kFetchObjectAhead].plPlainValues == nullptr)
-            __builtin_prefetch(pSlots[i + kFetchObjectAhead].pVariable);
+        if (i + kFetchObjectAhead < nSlots && pSlots[i + kFetchObjectAhead].plPlainValues == nullptr) {
+            // A variable may straddle two cache lines; a prefetch never faults, wherever it points.
+            const char* pObject = reinterpret_cast<const char*>(pSlots[i + kFetchObjectAhead].pVariable);
+            __builtin_prefetch(pObject);
+            __builtin_prefetch(pObject + sizeof(CZARN_Data) - 1);
+        }
         if (i + kFetchBehindAhead < nSlots && pSlots[i + kFetchBehindAhead].plPlainValues == nullptr &&
             pSlots[i + kFetchBehindAhead].pVariable != nullptr)
             pSlots[i + kFetchBehindAhead].pVariable->PrefetchForFill();
