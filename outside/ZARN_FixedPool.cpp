@@ -30,6 +30,18 @@ ZARN_FixedPool::ZARN_FixedPool(std::size_t nCellSize)
       m_nFirstCell((sizeof(Block) + 15) & ~std::size_t{15}),
       m_nCells(static_cast<std::uint32_t>((kBlockSize - m_nFirstCell) / nCellSize)) {}
 
+ZARN_FixedPool::~ZARN_FixedPool() {
+    for (Block* pBlock = m_pRoomy; pBlock != nullptr;) {
+        Block* pNext = pBlock->pNext;
+        if (pBlock->nLive == 0) {
+            Unlink(pBlock);
+            pBlock->~Block();
+            std::free(pBlock);
+        }
+        pBlock = pNext;
+    }
+}
+
 ZARN_FixedPool::Block* ZARN_FixedPool::NewBlock() {
     void* pMemory = std::aligned_alloc(kBlockSize, kBlockSize);
     if (pMemory == nullptr) throw std::bad_alloc();

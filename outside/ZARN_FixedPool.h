@@ -16,6 +16,8 @@ class ZARN_FixedPool {
 public:
     // nCellSize: at least 4 and a multiple of 4; cells are aligned to 8 when nCellSize is.
     explicit ZARN_FixedPool(std::size_t nCellSize);
+    // Gives back the blocks with no cell in use; a block whose cells live on stays theirs.
+    ~ZARN_FixedPool();
     ZARN_FixedPool(const ZARN_FixedPool&) = delete;
     ZARN_FixedPool& operator=(const ZARN_FixedPool&) = delete;
 
