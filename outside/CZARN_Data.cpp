@@ -6,7 +6,10 @@
 #include <new>
 #include <utility>
 
+#include "outside/ZARN_FixedPool.h"
+#include "outside/ZARN_LayoutGeneration.h"
 #include "outside/ZARN_LinkedControl.h"
+#include "platform/core/AllocationFaults.h"
 #include "platform/core/MemoryException.h"
 
 namespace {
@@ -34,25 +37,75 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Never destroyed: variables of objects that static destructors tear down may still go back.
+zarn::ZARN_FixedPool& VariablePool() {
+    static auto* pPool = new zarn::ZARN_FixedPool(sizeof(CZARN_Data));
+    return *pPool;
+}
+zarn::ZARN_FixedPool& SingleValuePool() {
+    static auto* pPool = new zarn::ZARN_FixedPool(sizeof(LONG));
+    return *pPool;
+}
+
+LONG* NewSingleValue() {
+    try {
+        return static_cast<LONG*>(SingleValuePool().Allocate());
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+}
+
+}  // namespace
+
+void* CZARN_Data::operator new(std::size_t nSize) {
+    if (nSize != sizeof(CZARN_Data)) return CObject::operator new(nSize);
+    if (zplat::ShouldFailAllocation(zplat::AllocSite::Object)) AfxThrowMemoryException();
+    try {
+        return VariablePool().Allocate();
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+}
+
+void CZARN_Data::operator delete(void* p, std::size_t nSize) noexcept {
+    if (nSize != sizeof(CZARN_Data)) {
+        CObject::operator delete(p);
+        return;
+    }
+    VariablePool().Free(p);
+}
+
 CZARN_Data::CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, CString strName, SHORT sIndex)
     : m_dwValueSize(1),
       m_dwAddress(0),
       m_sLocation(0),
       m_sValueCount(1),
+      m_sIndex(sIndex),
+      m_wCapacity(1),
       m_pCommunicationLayer(pCommunicationLayer),
       m_wGroupOffset(0),
-      m_sIndex(sIndex),
-      m_lFirstValue(0),
-      m_nCapacity(1),
-      m_plValues(nullptr),
-      m_strName(std::move(strName)) {}
+      m_name(strName.View()),
+      m_plValues(NewSingleValue()) {
+    *m_plValues = 0;
+}
 
 CZARN_Data::~CZARN_Data() {
-    delete[] m_plValues;
+    FreeValues();
+    zarn::MoveMemberLayoutGeneration();  // a group still holding it must not write into its cell
+}
+
+void CZARN_Data::FreeValues() noexcept {
+    if (m_wCapacity == 1) {
+        SingleValuePool().Free(m_plValues);
+    } else {
+        delete[] m_plValues;
+    }
 }
 
 CString CZARN_Data::GetVarName() const {
-    return m_strName;
+    return CString(m_name.View());
 }
 
 SHORT CZARN_Data::GetIndex() const {
@@ -60,25 +113,25 @@ SHORT CZARN_Data::GetIndex() const {
 }
 
 void CZARN_Data::Reserve(int nCount) {
-    if (nCount <= m_nCapacity) return;
+    if (nCount <= m_wCapacity) return;
     // Doubling keeps filling an array position by position linear; the bound caps the last step.
-    const int nNewCapacity = std::min(std::max(nCount, 2 * m_nCapacity), kMaxValues);
+    const int nNewCapacity = std::min(std::max(nCount, 2 * static_cast<int>(m_wCapacity)), kMaxValues);
     LONG* plNew = new (std::nothrow) LONG[static_cast<std::size_t>(nNewCapacity)];
     if (plNew == nullptr) AfxThrowMemoryException();
-    const LONG* plOld = m_plValues != nullptr ? m_plValues : &m_lFirstValue;
-    std::memcpy(plNew, plOld, static_cast<std::size_t>(m_nCapacity) * sizeof(LONG));
-    std::fill(plNew + m_nCapacity, plNew + nNewCapacity, 0);
-    delete[] m_plValues;
+    std::memcpy(plNew, m_plValues, static_cast<std::size_t>(m_wCapacity) * sizeof(LONG));
+    std::fill(plNew + m_wCapacity, plNew + nNewCapacity, 0);
+    FreeValues();
     m_plValues = plNew;
-    m_nCapacity = nNewCapacity;
+    m_wCapacity = static_cast<WORD>(nNewCapacity);
+    zarn::MoveMemberLayoutGeneration();  // the values live elsewhere now
 }
 
 void CZARN_Data::SetSingleValue(LONG lValue, int nPos) {
     // The polling cycle stores every byte of a block through here: no copy loop for one value.
     if (nPos < 0 || nPos >= kMaxValues) return;
-    if (nPos >= m_nCapacity) Reserve(nPos + 1);
-    (m_plValues != nullptr ? m_plValues : &m_lFirstValue)[nPos] = lValue;
-    if (static_cast<DWORD>(nPos) >= m_dwValueSize) m_dwValueSize = static_cast<DWORD>(nPos) + 1;
+    if (nPos >= m_wCapacity) Reserve(nPos + 1);
+    m_plValues[nPos] = lValue;
+    m_dwValueSize.Raise(static_cast<DWORD>(nPos) + 1);
 }
 
 // Growing goes value by value, as SetSingleValue grows, so the storage ends up the same.
@@ -91,20 +144,20 @@ void CZARN_Data::SetValues(const LONG* plValues, int nCount, int nFirst) {
     const int nStored = std::min(nCount, kMaxValues - nFirst);
     const int nEnd = nFirst + nStored;
     Reserve(nEnd);
-    LONG* plStorage = m_plValues != nullptr ? m_plValues : &m_lFirstValue;
-    std::copy(plValues, plValues + nStored, plStorage + nFirst);
-    m_dwValueSize = std::max(m_dwValueSize, static_cast<DWORD>(nEnd));
+    std::copy(plValues, plValues + nStored, m_plValues + nFirst);
+    m_dwValueSize.Raise(static_cast<DWORD>(nEnd));
 }
 
 LONG CZARN_Data::GetValue(int nPos) const {
-    if (nPos < 0 || nPos >= m_nCapacity) return 0;
-    return m_plValues != nullptr ? m_plValues[nPos] : m_lFirstValue;
+    if (nPos < 0 || nPos >= m_wCapacity) return 0;
+    return m_plValues[nPos];
 }
 
 // Inline, so the controls' refresh copies without a call through the library's symbol table.
 inline void CZARN_Data::CopyValues(LONG* plValues, int nCount, int nFirst) const {
-    const LONG* plStorage = m_plValues != nullptr ? m_plValues : &m_lFirstValue;
-    const int nInStorage = nFirst < m_nCapacity ? std::min(nCount, m_nCapacity - nFirst) : 0;
+    const LONG* plStorage = m_plValues;
+    const int nCapacity = m_wCapacity;
+    const int nInStorage = nFirst < nCapacity ? std::min(nCount, nCapacity - nFirst) : 0;
     if (nInStorage == 1) {
         *plValues = plStorage[nFirst];  // most variables hold one value: no library copy for it
     } else if (nInStorage > 0) {
@@ -119,43 +172,51 @@ void CZARN_Data::GetValue(LONG* plValues, int nCount, int nFirst) const {
 }
 
 BOOL CZARN_Data::AddLinkControl(CString strControl, void* pControl) {
-    for (const Link& link : m_links) {
-        if (link.strControl.CompareNoCase(strControl) == 0) return FALSE;
+    if (IsControlLinked(strControl)) return FALSE;
+    if (!m_pLinks) {
+        auto pLinks = std::make_unique<Links>();
+        pLinks->push_back({std::move(strControl), pControl});
+        m_pLinks = std::move(pLinks);
+        zarn::MoveMemberLayoutGeneration();  // linked now: a pass must refresh it
+        return TRUE;
     }
-    m_links.push_back({std::move(strControl), pControl});
+    m_pLinks->push_back({std::move(strControl), pControl});
     return TRUE;
 }
 
 BOOL CZARN_Data::IsControlLinked(CString strControl) const {
-    if (IsAllControls(strControl)) return m_links.empty() ? FALSE : TRUE;
-    for (const Link& link : m_links) {
+    if (!m_pLinks) return FALSE;
+    for (const Link& link : *m_pLinks) {
         if (link.strControl.CompareNoCase(strControl) == 0) return TRUE;
     }
     return FALSE;
 }
 
 BOOL CZARN_Data::RemoveLinkControl(CString strControl) {
-    if (m_links.empty()) return FALSE;
-    const bool bAll = IsAllControls(strControl);
+    if (!m_pLinks) return FALSE;
+    const std::size_t nRemoved =
+        m_pLinks->EraseIf([&](const Link& link) { return link.strControl.CompareNoCase(strControl) == 0; });
     // The last link gone, its storage goes too: an unlinked variable keeps no heap for links.
-    const std::size_t nRemoved = m_links.EraseIf(
-        [&](const Link& link) { return bAll || link.strControl.CompareNoCase(strControl) == 0; });
+    if (m_pLinks->empty()) {
+        m_pLinks.reset();
+        zarn::MoveMemberLayoutGeneration();
+    }
     return nRemoved > 0 ? TRUE : FALSE;
 }
 
 template <class Call>
-void CZARN_Data::ForMatchingControls(const CString& strControl, Call call) const {
-    if (m_links.empty()) return;
-    const bool bAll = IsAllControls(strControl);
+void CZARN_Data::ForMatchingControls(const CString& strControl, bool bAllMeansEvery, Call call) const {
+    if (!m_pLinks) return;
+    const bool bAll = bAllMeansEvery && IsAllControls(strControl);
     // The usual case, one control linked and asked for by "All", needs no collecting.
-    if (bAll && m_links.size() == 1) {
-        if (m_links.front().pControl != nullptr) call(m_links.front().pControl);
+    if (bAll && m_pLinks->size() == 1) {
+        if (m_pLinks->front().pControl != nullptr) call(m_pLinks->front().pControl);
         return;
     }
     // The controls are collected first: a control may unlink others while it is called.
-    SmallBuffer<void*> controls(static_cast<int>(m_links.size()));
+    SmallBuffer<void*> controls(static_cast<int>(m_pLinks->size()));
     int nMatched = 0;
-    for (const Link& link : m_links) {
+    for (const Link& link : *m_pLinks) {
         if (link.pControl != nullptr && (bAll || link.strControl.CompareNoCase(strControl) == 0))
             controls.Data()[nMatched++] = link.pControl;
     }
@@ -166,35 +227,40 @@ void CZARN_Data::ForMatchingControls(const CString& strControl, Call call) const
 
 // A control may unlink others while it is called; those are not called any more.
 bool CZARN_Data::StillLinked(const void* pControl) const {
-    return std::any_of(m_links.begin(), m_links.end(),
-                       [pControl](const Link& link) { return link.pControl == pControl; });
+    return m_pLinks && std::any_of(m_pLinks->begin(), m_pLinks->end(),
+                                   [pControl](const Link& link) { return link.pControl == pControl; });
 }
 
 void CZARN_Data::InitLinkControl(CString strControl) {
     if (!IsLinked()) return;
     SmallBuffer<LONG> values(HeldCount());
     CopyValues(values.Data(), values.Count(), 0);
-    ForMatchingControls(strControl, [&](void* pControl) {
-        static_cast<IZARN_LinkedControl*>(pControl)->InitFromVariable(m_strName.GetString(), m_sIndex,
-                                                                      values.Data(), values.Count());
+    ForMatchingControls(strControl, /*bAllMeansEvery=*/false, [&](void* pControl) {
+        static_cast<IZARN_LinkedControl*>(pControl)->InitFromVariable(m_name.c_str(), m_sIndex, values.Data(),
+                                                                      values.Count());
     });
 }
 
 void CZARN_Data::UpdateLinkControls(const CString& strControl, bool bSend2Hard) {
-    const bool bSend = bSend2Hard && m_pCommunicationLayer != nullptr;
-    if (!IsLinked() && !bSend) return;
-    SmallBuffer<LONG> values(HeldCount());
+    // The processor holds m_sValueCount bytes of this variable and its neighbours' right behind
+    // them: exactly that many go, whatever the variable holds beyond its size. The controls and
+    // the processor get the values as they were when the call began.
+    const int nShown = IsLinked() ? HeldCount() : 0;
+    CZARN_OleWndEx* pCommunicationLayer = bSend2Hard ? m_pCommunicationLayer : nullptr;
+    const int nSent = pCommunicationLayer != nullptr ? std::max(0, static_cast<int>(m_sValueCount)) : 0;
+    if (nShown == 0 && nSent == 0) return;
+    SmallBuffer<LONG> values(std::max(nShown, nSent));
     CopyValues(values.Data(), values.Count(), 0);
-    ForMatchingControls(strControl, [&](void* pControl) {
-        static_cast<IZARN_LinkedControl*>(pControl)->ShowValues(m_strName.GetString(), values.Data(),
-                                                                values.Count());
-    });
-    if (!bSend) return;
-    // The processor keeps one byte per value.
-    SmallBuffer<BYTE> bytes(values.Count());
-    std::transform(values.Data(), values.Data() + values.Count(), bytes.Data(),
+    if (nShown > 0) {
+        ForMatchingControls(strControl, /*bAllMeansEvery=*/true, [&](void* pControl) {
+            static_cast<IZARN_LinkedControl*>(pControl)->ShowValues(m_name.c_str(), values.Data(), nShown);
+        });
+    }
+    if (nSent == 0) return;
+    SmallBuffer<BYTE> bytes(nSent);
+    std::transform(values.Data(), values.Data() + nSent, bytes.Data(),
                    [](LONG lValue) { return LOBYTE(static_cast<DWORD>(lValue)); });
-    m_pCommunicationLayer->InvokeHelperEx("SetData", nullptr, m_sLocation & 0xFF,
-                                          static_cast<int>(m_dwAddress & 0xFFFF), values.Count(),
-                                          static_cast<const BYTE*>(bytes.Data()));
+    pCommunicationLayer->InvokeHelperEx("SetData", nullptr, m_sLocation & 0xFF,
+                                        static_cast<int>(m_dwAddress & 0xFFFF), nSent,
+                                        static_cast<const BYTE*>(bytes.Data()));
 }

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "outside/CZARN_Data.h"
+#include "outside/ZARN_LayoutGeneration.h"
+#include "platform/core/AllocationFaults.h"
 #include "platform/core/MemoryException.h"
 
 CZARN_Group::CZARN_Group(CString strName, SHORT sStartLocation, DWORD dwStartAddress, DWORD dwSize)
@@ -20,60 +22,138 @@ CZARN_Group::~CZARN_Group() = default;
 
 void CZARN_Group::SetElementAt(int nIndex, CObject* pElement) {
     if (nIndex < 0 || nIndex > kMaxElementIndex) return;
-    const auto nPosition = static_cast<std::int32_t>(nIndex);
-    // Members are nearly always variables themselves: comparing the exact type spares the
-    // search through the class tree that a cast makes.
-    const bool bIsVariable = pElement != nullptr && (typeid(*pElement) == typeid(CZARN_Data) ||
-                                                     dynamic_cast<CZARN_Data*>(pElement) != nullptr);
-    m_dwExpectedLength.Invalidate();
-    try {
-        // Descriptions list their members in ascending order: those land at the end.
-        if (m_elements.empty() || m_elements.back().nPosition < nPosition) {
-            if (pElement != nullptr) m_elements.push_back({pElement, nPosition, bIsVariable});
-            return;
-        }
-        const auto it = std::lower_bound(m_elements.begin(), m_elements.end(), nPosition,
-                                         [](const Element& e, std::int32_t n) { return e.nPosition < n; });
-        if (it != m_elements.end() && it->nPosition == nPosition) {
-            if (pElement != nullptr) {
-                *it = {pElement, nPosition, bIsVariable};
-            } else {
-                m_elements.erase(it);
-            }
-        } else if (pElement != nullptr) {
-            m_elements.insert(it, {pElement, nPosition, bIsVariable});
-        }
-    } catch (const std::bad_alloc&) {
-        AfxThrowMemoryException();
+    const auto nPage = static_cast<std::size_t>(nIndex >> kPageShift);
+    const int nSlot = nIndex & (kPageSize - 1);
+    const std::uint64_t nBit = std::uint64_t{1} << nSlot;
+    if (pElement == nullptr) {
+        if (nPage >= m_pages.size() || !m_pages[nPage] || (m_pages[nPage]->nOccupied & nBit) == 0) return;
+        Page& page = *m_pages[nPage];
+        page.apElements[nSlot] = nullptr;
+        page.nOccupied &= ~nBit;
+        --m_nCount;
+        if (page.nOccupied == 0) m_pages[nPage].reset();
+        m_dwExpectedLength.Invalidate();
+        ++m_nLayoutVersion;
+        return;
     }
+    // Everything that can fail comes before the first change.
+    if (nPage >= m_pages.size() || !m_pages[nPage]) {
+        if (zplat::ShouldFailAllocation(zplat::AllocSite::Collection)) AfxThrowMemoryException();
+        try {
+            auto pPage = std::make_unique<Page>();
+            if (nPage >= m_pages.size()) m_pages.resize(nPage + 1);
+            m_pages[nPage] = std::move(pPage);
+        } catch (const std::bad_alloc&) {
+            AfxThrowMemoryException();
+        }
+    }
+    Page& page = *m_pages[nPage];
+    if ((page.nOccupied & nBit) == 0) ++m_nCount;
+    page.nOccupied |= nBit;
+    page.apElements[nSlot] = pElement;
+    m_dwExpectedLength.Invalidate();
+    ++m_nLayoutVersion;
+}
+
+std::int32_t CZARN_Group::NextPosition(std::int32_t nAfter) const {
+    const std::int32_t nFrom = nAfter + 1;
+    if (nFrom > kMaxElementIndex) return -1;
+    std::size_t nPage = static_cast<std::size_t>(nFrom >> kPageShift);
+    std::uint64_t nMask = ~std::uint64_t{0} << (nFrom & (kPageSize - 1));
+    for (; nPage < m_pages.size(); ++nPage, nMask = ~std::uint64_t{0}) {
+        if (!m_pages[nPage]) continue;
+        const std::uint64_t nBits = m_pages[nPage]->nOccupied & nMask;
+        if (nBits != 0)
+            return static_cast<std::int32_t>((nPage << kPageShift) +
+                                             static_cast<std::size_t>(__builtin_ctzll(nBits)));
+    }
+    return -1;
 }
 
 CObject* CZARN_Group::GetFirstElement() {
-    m_nCursor = 0;
     m_nLastPosition = -1;
-    return ElementAtCursor();
+    return GetNextElement();
 }
 
-CObject* CZARN_Group::ElementAtCursor() {
-    // The cursor is trusted only while the element before it is still the one given last;
-    // after a change in front of it the walk finds its place again by position.
-    const bool bCursorValid = m_nCursor == 0 ? m_nLastPosition < 0
-                                             : (m_nCursor <= m_elements.size() &&
-                                                m_elements[m_nCursor - 1].nPosition == m_nLastPosition);
-    if (!bCursorValid) {
-        const auto it = std::upper_bound(m_elements.begin(), m_elements.end(), m_nLastPosition,
-                                         [](std::int32_t n, const Element& e) { return n < e.nPosition; });
-        m_nCursor = static_cast<std::size_t>(it - m_elements.begin());
+CObject* CZARN_Group::GetNextElement() {
+    const std::int32_t nPosition = NextPosition(m_nLastPosition);
+    if (nPosition < 0) return nullptr;  // the walk stays where it was: a member placed later is seen
+    // Entering a page, the walk starts fetching the members of the next one: whoever walks
+    // reads them, and members created in another order than their positions lie anywhere.
+    if ((nPosition >> kPageShift) != (m_nLastPosition >> kPageShift) || m_nLastPosition < 0)
+        PrefetchPage(static_cast<std::size_t>(nPosition >> kPageShift) + 1);
+    m_nLastPosition = nPosition;
+    return ElementAt(nPosition);
+}
+
+void CZARN_Group::PrefetchPage(std::size_t nPage) const {
+    if (nPage >= m_pages.size() || !m_pages[nPage]) return;
+    const Page& page = *m_pages[nPage];
+    for (std::uint64_t nBits = page.nOccupied; nBits != 0; nBits &= nBits - 1)
+        __builtin_prefetch(page.apElements[__builtin_ctzll(nBits)]);  // a prefetch never faults
+}
+
+namespace {
+
+// Members are nearly always variables themselves: comparing the exact type spares the search
+// through the class tree that a cast makes.
+const CZARN_Data* AsVariable(const CObject* pElement) {
+    return typeid(*pElement) == typeid(CZARN_Data) ? static_cast<const CZARN_Data*>(pElement)
+                                                   : dynamic_cast<const CZARN_Data*>(pElement);
+}
+
+}  // namespace
+
+CObject* CZARN_Group::GetElementAtPosition(int nPosition) const {
+    if (nPosition < 0 || nPosition > kMaxElementIndex) return nullptr;
+    const auto nPage = static_cast<std::size_t>(nPosition >> kPageShift);
+    if (nPage >= m_pages.size() || !m_pages[nPage]) return nullptr;
+    return m_pages[nPage]->apElements[nPosition & (kPageSize - 1)];
+}
+
+const CZARN_Group::MemberSlot* CZARN_Group::MemberLayout(std::size_t& rnCount, std::uint64_t& rnVersion) {
+    if (!IsLayoutCurrent(m_nLayoutVersion)) {
+        // The generation is read before the members are, so a change made meanwhile leaves the
+        // layout older than that change and it is taken again.
+        const std::uint64_t nGeneration = zarn::MemberLayoutGeneration();
+        try {
+            m_layout.resize(static_cast<std::size_t>(m_nCount));
+        } catch (const std::bad_alloc&) {
+            std::vector<MemberSlot>().swap(m_layout);
+            m_nLayoutBuiltAt = 0;
+            return nullptr;
+        }
+        std::size_t i = 0;
+        for (std::int32_t n = NextPosition(-1); n >= 0; n = NextPosition(n), ++i) {
+            auto* pVariable = const_cast<CZARN_Data*>(AsVariable(ElementAt(n)));
+            const int nCount =
+                pVariable != nullptr ? std::max(0, static_cast<int>(pVariable->m_sValueCount)) : 0;
+            m_layout[i] = {pVariable != nullptr ? pVariable->PlainLeadingValues(nCount) : nullptr, pVariable,
+                           0, static_cast<std::int16_t>(pVariable != nullptr ? nCount : -1),
+                           static_cast<std::uint16_t>(n)};
+        }
+        for (std::size_t k = m_layout.size(); k-- > 0;) {
+            MemberSlot& slot = m_layout[k];
+            if (slot.plPlainValues == nullptr || slot.sCount != 1) continue;
+            const bool bJoins = k + 1 < m_layout.size() && m_layout[k + 1].nRun > 0 &&
+                                m_layout[k + 1].plPlainValues == slot.plPlainValues + 1;
+            slot.nRun = bJoins ? m_layout[k + 1].nRun + 1 : 1;
+        }
+        ++m_nLayoutVersion;
+        m_nLayoutBuiltAt = m_nLayoutVersion;
+        m_nLayoutGeneration = nGeneration;
     }
-    if (m_nCursor >= m_elements.size()) return nullptr;
-    return StepCursor();
+    rnCount = m_layout.size();
+    rnVersion = m_nLayoutVersion;
+    return m_layout.data();
 }
 
 DWORD CZARN_Group::SumOfValueCounts() const {
     DWORD dwSum = 0;
-    for (const Element& element : m_elements) {
-        if (!element.bIsVariable) continue;
-        const SHORT sCount = static_cast<const CZARN_Data*>(element.pElement)->m_sValueCount;
+    for (std::int32_t n = NextPosition(-1); n >= 0; n = NextPosition(n)) {
+        const CZARN_Data* pVariable = AsVariable(ElementAt(n));
+        if (pVariable == nullptr) continue;
+        const SHORT sCount = pVariable->m_sValueCount;
         if (sCount > 0) dwSum += static_cast<DWORD>(sCount);
     }
     return dwSum;
@@ -96,5 +176,5 @@ SHORT CZARN_Group::GetStartLocation() const {
 }
 
 int CZARN_Group::GetElementCount() const {
-    return static_cast<int>(m_elements.size());
+    return m_nCount;
 }

@@ -4,16 +4,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "outside/CZARN_ExpectedLength.h"
+#include "outside/ZARN_LayoutGeneration.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
-// Members are kept in position order with no gaps. The group never owns them and never touches
-// them on destruction (the registry deletes every variable before any group). A group is used
-// from one thread at a time.
+// Members are kept by position (0..kMaxElementIndex), so placing one costs the same in any
+// order, and walked in ascending position with no gaps. The group never owns them and never
+// touches them on destruction (the registry deletes every variable before any group). A group
+// is used from one thread at a time.
+class CZARN_Data;
+
 class CZARN_Group : public CObject {
 public:
     static constexpr int kMaxElementIndex = 65535;
@@ -24,21 +29,43 @@ public:
     CZARN_ExpectedLength m_dwExpectedLength;
 
     // Places pElement at nIndex, replacing what was there; a null element removes the position.
-    // Positions below 0 or above kMaxElementIndex are ignored. Appending beyond the last position
-    // costs O(1). Growth may throw CMemoryException, and then the group is unchanged.
+    // Positions below 0 or above kMaxElementIndex are ignored. Growth may throw
+    // CMemoryException, and then the group is unchanged.
     void SetElementAt(int nIndex, CObject* pElement);
 
-    // The walk: GetFirstElement restarts it, GetNextElement gives the member after the one given
-    // last (the first member on a fresh group), null at the end. Members placed or removed
-    // during a walk are seen or skipped by their position.
+    // The walk: GetFirstElement restarts it, GetNextElement gives the member at the lowest
+    // position above the one given last (the first member on a fresh group), null at the end.
+    // Members placed or removed during a walk are thus seen or skipped by their position.
     CObject* GetFirstElement();
-    CObject* GetNextElement() {
-        // A walk that nothing disturbed steps on here; any other case finds its place again.
-        if (m_nCursor >= m_elements.size() || m_nCursor == 0 ||
-            m_elements[m_nCursor - 1].nPosition != m_nLastPosition)
-            return ElementAtCursor();
-        return StepCursor();
+    CObject* GetNextElement();
+
+    // What spreading a block over the members needs, in walk order, kept next to the members
+    // so that a polling pass reads one contiguous array instead of every variable object.
+    struct MemberSlot {
+        LONG* plPlainValues;    // where the member's first values go when storing them is all it
+                                // takes (CZARN_Data::PlainLeadingValues); null: through the member
+        CZARN_Data* pVariable;  // the member; null when it is no variable
+        // How many members from this one on take one value each, stored plainly in cells that
+        // follow one another (a description's variables, created in order, mostly do): their
+        // bytes are copied in one go. 0 when this member is not such a one.
+        std::uint32_t nRun;
+        std::int16_t sCount;  // max(0, m_sValueCount) of a variable; -1 for another object
+        std::uint16_t wPosition;
+    };
+    // The members as slots, taken afresh when the members or zarn::MemberLayoutGeneration()
+    // changed since; rnCount receives how many. The array stays valid, and right, while
+    // IsLayoutCurrent(rnVersion) holds. Null when memory runs out for it (walk instead).
+    const MemberSlot* MemberLayout(std::size_t& rnCount, std::uint64_t& rnVersion);
+    bool IsLayoutCurrent(std::uint64_t nVersion) const {
+        return nVersion == m_nLayoutVersion && m_nLayoutBuiltAt == m_nLayoutVersion &&
+               m_nLayoutGeneration == zarn::MemberLayoutGeneration();
     }
+    // The member at a position, or null.
+    CObject* GetElementAtPosition(int nPosition) const;
+    // The walk's place: the position it gave last, -1 before the first. SetWalkPosition leaves
+    // the walk as GetNextElement leaves it after giving the member at nPosition.
+    int GetWalkPosition() const { return m_nLastPosition; }
+    void SetWalkPosition(int nPosition) { m_nLastPosition = nPosition; }
 
     CString GetName() const;
     DWORD GetSize() const;
@@ -49,36 +76,33 @@ public:
 private:
     friend class CZARN_ExpectedLength;
 
-    struct Element {
-        CObject* pElement;
-        std::int32_t nPosition;
-        bool bIsVariable;  // decided once on placing, so summing the lengths casts nothing
+    // 64 positions: which of them hold a member, and the members. A page goes when its last
+    // member goes, so a sparse group keeps only the pages it uses.
+    static constexpr int kPageShift = 6;
+    static constexpr int kPageSize = 1 << kPageShift;
+    struct Page {
+        std::uint64_t nOccupied = 0;
+        CObject* apElements[kPageSize] = {};
     };
 
     DWORD SumOfValueCounts() const;
-    CObject* ElementAtCursor();
-    // Gives the element at a valid cursor (below the end) and moves past it.
-    CObject* StepCursor() {
-        // Walks go on to the next members: their variables are fetched while this one is used.
-        if (m_nCursor + kPrefetchAhead < m_elements.size()) {
-            // A variable spans more than one cache line; a prefetch never faults, wherever it points.
-            const char* pAhead =
-                reinterpret_cast<const char*>(m_elements[m_nCursor + kPrefetchAhead].pElement);
-            __builtin_prefetch(pAhead);
-            __builtin_prefetch(pAhead + 64);
-        }
-        const Element& element = m_elements[m_nCursor++];
-        m_nLastPosition = element.nPosition;
-        return element.pElement;
+    void PrefetchPage(std::size_t nPage) const;
+    // The lowest position above nAfter that holds a member, or -1.
+    std::int32_t NextPosition(std::int32_t nAfter) const;
+    CObject* ElementAt(std::int32_t nPosition) const {
+        return m_pages[static_cast<std::size_t>(nPosition >> kPageShift)]
+            ->apElements[nPosition & (kPageSize - 1)];
     }
-
-    static constexpr std::size_t kPrefetchAhead = 8;
 
     CString m_strName;
     SHORT m_sStartLocation;
     DWORD m_dwStartAddress;
     DWORD m_dwSize;
-    std::vector<Element> m_elements;    // ascending nPosition
-    std::size_t m_nCursor = 0;          // the element after the one given last
+    std::vector<std::unique_ptr<Page>> m_pages;  // by position / kPageSize, null where none is held
+    int m_nCount = 0;
     std::int32_t m_nLastPosition = -1;  // the position given last; -1 before the first
+    std::vector<MemberSlot> m_layout;
+    std::uint64_t m_nLayoutVersion = 1;     // moves with every change of the members and every rebuild
+    std::uint64_t m_nLayoutBuiltAt = 0;     // the version m_layout was taken at; 0: never
+    std::uint64_t m_nLayoutGeneration = 0;  // zarn::MemberLayoutGeneration() when it was taken
 };

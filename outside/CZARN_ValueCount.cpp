@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "outside/ZARN_LayoutGeneration.h"
+
 namespace {
 
 std::atomic<std::uint64_t> g_nValueCountGeneration{0};
@@ -18,6 +20,7 @@ CZARN_ValueCount& CZARN_ValueCount::operator=(SHORT sValue) {
     if (sValue != m_sValue) {
         m_sValue = sValue;
         g_nValueCountGeneration.fetch_add(1, std::memory_order_acq_rel);
+        zarn::MoveMemberLayoutGeneration();
     }
     return *this;
 }

@@ -1,5 +1,6 @@
 // ZARN_InlineVector: a vector whose first N elements live inside the object itself, so that the
-// usual case (a variable with one linked control) costs no heap block and no extra cache miss.
+// usual case (a variable with one linked control) keeps its link in the one block that holds
+// the list, with no second block and no extra cache miss.
 #pragma once
 
 #include <cstddef>

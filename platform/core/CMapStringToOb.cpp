@@ -59,15 +59,30 @@ std::uint64_t CMapStringToOb::HashOf(std::string_view key) {
     return nHash;
 }
 
+void CMapStringToOb::EntryStore::ReserveOne() {
+    if (m_nSize < m_nFirstCapacity || (m_nSize >= kBlock && (m_nSize & (kBlock - 1)) != 0)) return;
+    if (m_nSize < kBlock) {
+        // The first block doubles until it is a whole block.
+        const std::size_t nCapacity = m_nFirstCapacity == 0 ? 16 : m_nFirstCapacity * 2;
+        std::unique_ptr<Entry[]> pFirst(new Entry[nCapacity]);
+        if (m_nSize > 0) std::memcpy(pFirst.get(), m_blocks[0].get(), m_nSize * sizeof(Entry));
+        if (m_blocks.empty()) m_blocks.emplace_back();
+        m_blocks[0] = std::move(pFirst);
+        m_nFirstCapacity = nCapacity;
+        return;
+    }
+    m_blocks.reserve(m_blocks.size() + 1);
+    m_blocks.emplace_back(new Entry[kBlock]);
+}
+
 std::size_t CMapStringToOb::Probe(std::string_view key, std::uint64_t nHash) const {
-    const std::size_t nMask = m_index.size() - 1;
+    const std::size_t nSlots = m_index.size();
     const std::uint64_t nTag = nHash & 0xFFFFFFFF00000000ull;
-    for (std::size_t i = nHash & nMask;; i = (i + 1) & nMask) {
+    for (std::size_t i = HomeOf(nHash);; i = NextSlot(i, nSlots)) {
         const std::uint64_t nSlot = m_index[i];
         if (nSlot == kFree) return i;
         if ((nSlot & 0xFFFFFFFF00000000ull) != nTag) continue;
-        const Entry& entry = m_entries[static_cast<std::uint32_t>(nSlot)];
-        if (entry.nHash == nHash && KeyAt(entry) == key) return i;
+        if (KeyAt(m_entries[static_cast<std::uint32_t>(nSlot)]) == key) return i;
     }
 }
 
@@ -85,7 +100,7 @@ BOOL CMapStringToOb::Lookup(std::string_view key, CObject*& rValue) const {
 
 bool CMapStringToOb::Prefetch(const CString& key) const {
     if (m_index.size() < kPrefetchFromSlots) return false;
-    __builtin_prefetch(&m_index[HashOf(key.View()) & (m_index.size() - 1)]);
+    __builtin_prefetch(&m_index[HomeOf(HashOf(key.View()))]);
     return true;
 }
 
@@ -96,42 +111,74 @@ void CMapStringToOb::Rebuild(std::size_t nSlots) {
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
-    const std::size_t nMask = nSlots - 1;
-    for (std::size_t e = 0; e < m_entries.size(); ++e) {
-        const std::uint64_t nHash = m_entries[e].nHash;
-        std::size_t i = nHash & nMask;
-        while (index[i] != kFree) i = (i + 1) & nMask;
-        index[i] = SlotOf(static_cast<std::uint32_t>(e), nHash);
+    for (const std::uint64_t nSlot : m_index) {
+        if (nSlot == kFree) continue;
+        std::size_t i = HomeIn(nSlot, nSlots);
+        while (index[i] != kFree) i = NextSlot(i, nSlots);
+        index[i] = nSlot;
     }
     m_index.swap(index);
 }
 
-CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_t nHash, std::size_t nSlot) {
-    if (zplat::ShouldFailAllocation(zplat::AllocSite::Collection) || m_nCount + 1 >= kMaxEntries)
-        AfxThrowMemoryException();
-    // Everything that can fail comes before the first change.
-    if (m_keys.size() + key.size() > kMaxEntries) AfxThrowMemoryException();
+std::uint32_t CMapStringToOb::ReserveKey(std::size_t nLength) {
+    if (nLength == 0) return 0;
+    // A key of more than a quarter block gets a block of its own; smaller ones fill the open one.
+    const bool bOwnBlock = nLength > kKeyBlock / 4;
+    if (!bOwnBlock && m_nOpenBlockUsed + nLength <= kKeyBlock)
+        return static_cast<std::uint32_t>((m_nOpenBlock << kKeyBlockShift) | m_nOpenBlockUsed);
+    if (m_keyBlocks.size() >= (std::size_t{1} << (32 - kKeyBlockShift))) AfxThrowMemoryException();
     try {
-        if (m_entries.size() == m_entries.capacity())
-            m_entries.reserve(m_entries.empty() ? 16 : m_entries.size() * 2);
-        if (m_keys.capacity() - m_keys.size() < key.size())
-            m_keys.reserve(
-                std::max(m_keys.size() * 2, m_keys.size() + std::max<std::size_t>(key.size(), 256)));
+        m_keyBlocks.reserve(m_keyBlocks.size() + 1);
+        m_keyBlocks.push_back(std::unique_ptr<char[]>(new char[bOwnBlock ? nLength : kKeyBlock]));
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
-    // The index stays at most half full, so probes stay short.
-    if ((m_nCount + 1) * 2 > m_index.size()) {
-        std::size_t nSlots = m_index.empty() ? kFirstSlots : m_index.size() * 2;
-        while ((m_nCount + 1) * 2 > nSlots) nSlots *= 2;
+    const std::size_t nBlock = m_keyBlocks.size() - 1;
+    if (!bOwnBlock) {
+        m_nOpenBlock = nBlock;
+        m_nOpenBlockUsed = 0;
+    }
+    return static_cast<std::uint32_t>(nBlock << kKeyBlockShift);
+}
+
+// After ReserveKey for the same length.
+std::uint32_t CMapStringToOb::StoreKey(std::string_view key) {
+    const std::uint32_t nOffset = ReserveKey(key.size());
+    if (key.empty()) return nOffset;
+    std::memcpy(m_keyBlocks[nOffset >> kKeyBlockShift].get() + (nOffset & (kKeyBlock - 1)), key.data(),
+                key.size());
+    if ((nOffset >> kKeyBlockShift) == m_nOpenBlock && key.size() <= kKeyBlock / 4)
+        m_nOpenBlockUsed += key.size();
+    m_nKeyBytes += key.size();
+    return nOffset;
+}
+
+CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_t nHash, std::size_t nSlot) {
+    if (zplat::ShouldFailAllocation(zplat::AllocSite::Collection) || m_nCount + 1 >= kMaxEntries ||
+        key.size() > 0xFFFFFFFFu)
+        AfxThrowMemoryException();
+    // Everything that can fail comes before the first change (a key block made ready and then
+    // left unused changes nothing a caller sees).
+    try {
+        m_entries.ReserveOne();
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+    ReserveKey(key.size());
+    // The index stays at most two thirds full, so probes stay short; growing by half or a third
+    // at a time keeps it at least four ninths full.
+    if ((m_nCount + 1) * 3 > m_index.size() * 2) {
+        std::size_t nSlots = m_index.empty() ? kFirstSlots : m_index.size();
+        do {
+            nSlots = (nSlots & (nSlots - 1)) == 0 ? nSlots / 2 * 3 : nSlots / 3 * 4;
+        } while ((m_nCount + 1) * 3 > nSlots * 2);
         Rebuild(nSlots);
         nSlot = Probe(key, nHash);
     }
     const auto nEntry = static_cast<std::uint32_t>(m_entries.size());
     m_index[nSlot] = SlotOf(nEntry, nHash);
-    const auto nOffset = static_cast<std::uint32_t>(m_keys.size());
-    m_keys.insert(m_keys.end(), key.begin(), key.end());  // capacity reserved above
-    m_entries.push_back(Entry{nullptr, nOffset, static_cast<std::uint32_t>(key.size()), nHash});
+    const std::uint32_t nOffset = StoreKey(key);  // room made above
+    m_entries.push_back(Entry{nullptr, nOffset, static_cast<std::uint32_t>(key.size())});
     ++m_nCount;
     return m_entries.back();
 }
@@ -163,9 +210,9 @@ BOOL CMapStringToOb::RemoveKey(const char* key) {
     const auto nRemoved = static_cast<std::uint32_t>(m_index[i]);
 
     // Backward shift: later slots of the same run move up, so no probe ever stops early.
-    const std::size_t nMask = m_index.size() - 1;
-    for (std::size_t j = (i + 1) & nMask; m_index[j] != kFree; j = (j + 1) & nMask) {
-        const std::size_t nHome = m_entries[static_cast<std::uint32_t>(m_index[j])].nHash & nMask;
+    const std::size_t nSlots = m_index.size();
+    for (std::size_t j = NextSlot(i, nSlots); m_index[j] != kFree; j = NextSlot(j, nSlots)) {
+        const std::size_t nHome = HomeOf(m_index[j]);
         // Slot j may fill the hole at i when its home lies cyclically outside (i, j].
         const bool bCanMove = i <= j ? (nHome <= i || nHome > j) : (nHome <= i && nHome > j);
         if (bCanMove) {
@@ -180,37 +227,43 @@ BOOL CMapStringToOb::RemoveKey(const char* key) {
     const auto nLast = static_cast<std::uint32_t>(m_entries.size() - 1);
     if (nRemoved != nLast) {
         const Entry& last = m_entries[nLast];
-        std::size_t k = last.nHash & nMask;
-        while (static_cast<std::uint32_t>(m_index[k]) != nLast) k = (k + 1) & nMask;
-        m_index[k] = SlotOf(nRemoved, last.nHash);
+        const std::uint64_t nLastHash = HashOf(KeyAt(last));
+        std::size_t k = HomeOf(nLastHash);
+        while (static_cast<std::uint32_t>(m_index[k]) != nLast) k = NextSlot(k, nSlots);
+        m_index[k] = SlotOf(nRemoved, nLastHash);
         m_entries[nRemoved] = last;
     }
     m_entries.pop_back();
     --m_nCount;
-    if (m_nDeadKeyBytes > m_keys.size() / 2) CompactKeys();
+    if (m_nDeadKeyBytes > m_nKeyBytes / 2) CompactKeys();
     return TRUE;
 }
 
 void CMapStringToOb::CompactKeys() {
-    std::vector<char> keys;
+    CMapStringToOb compact;
+    std::vector<std::uint32_t> offsets;
     try {
-        keys.reserve(m_keys.size() - m_nDeadKeyBytes);
+        offsets.reserve(m_entries.size());
+        for (std::size_t e = 0; e < m_entries.size(); ++e)
+            offsets.push_back(compact.StoreKey(KeyAt(m_entries[e])));
     } catch (const std::bad_alloc&) {
         return;  // a removal never fails: the dead bytes stay until a later one
     }
-    for (Entry& entry : m_entries) {
-        const std::string_view key = KeyAt(entry);
-        entry.nKeyOffset = static_cast<std::uint32_t>(keys.size());
-        keys.insert(keys.end(), key.begin(), key.end());
-    }
-    m_keys.swap(keys);
+    for (std::size_t e = 0; e < m_entries.size(); ++e) m_entries[e].nKeyOffset = offsets[e];
+    m_keyBlocks.swap(compact.m_keyBlocks);
+    m_nOpenBlock = compact.m_nOpenBlock;
+    m_nOpenBlockUsed = compact.m_nOpenBlockUsed;
+    m_nKeyBytes = compact.m_nKeyBytes;
     m_nDeadKeyBytes = 0;
 }
 
 void CMapStringToOb::RemoveAll() {
-    std::vector<Entry>().swap(m_entries);
-    std::vector<char>().swap(m_keys);
+    m_entries.clear();
+    std::vector<std::unique_ptr<char[]>>().swap(m_keyBlocks);
     std::vector<std::uint64_t>().swap(m_index);
+    m_nOpenBlock = 0;
+    m_nOpenBlockUsed = kKeyBlock;
+    m_nKeyBytes = 0;
     m_nDeadKeyBytes = 0;
     m_nCount = 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -42,26 +43,40 @@ public:
     void GetNextAssoc(POSITION& rNextPosition, CString& rKey, CObject*& rValue) const;
 
 private:
-    // Entries lie densely in the order they came, their keys back to back in one byte store; an
-    // open-addressed index of (hash tag, entry) slots finds them. A probe reads the index only,
-    // and an entry's key only when the tag matches, so large maps cost about one cache miss per
-    // look-up. Nothing here owns anything, so the entries move with plain copies.
+    // Entries lie densely in the order they came, their keys back to back in blocks of 64 KiB
+    // (a key too long for a block gets one of its own), so the key store never moves or
+    // over-reserves. An open-addressed index of (hash tag, entry) slots finds them; a slot's
+    // home is taken from its tag, so growing or shifting the index never reads a key. A probe
+    // reads the index only, and an entry's key only when the tag matches, so large maps cost
+    // about one cache miss per look-up. Nothing here owns anything, so the entries move with
+    // plain copies.
     struct Entry {
         CObject* pValue;
-        std::uint32_t nKeyOffset;  // into m_keys
+        std::uint32_t nKeyOffset;  // block << 16 | offset in the block
         std::uint32_t nKeyLength;
-        std::uint64_t nHash;
     };
     static constexpr std::uint64_t kFree = ~std::uint64_t{0};  // an index slot holding no entry
-    static constexpr std::uint32_t kMaxEntries = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kMaxEntries = std::uint32_t{1} << 31;
     static constexpr std::size_t kPrefetchFromSlots = std::size_t{1} << 16;  // an index of 512 KiB
+    static constexpr std::size_t kKeyBlockShift = 16;
+    static constexpr std::size_t kKeyBlock = std::size_t{1} << kKeyBlockShift;
 
     static std::uint64_t HashOf(std::string_view key);
     static std::uint64_t SlotOf(std::uint32_t nEntry, std::uint64_t nHash) {
         return (nHash & 0xFFFFFFFF00000000ull) | nEntry;
     }
+    // Where the probe for a hash (or for the slot that holds it) starts.
+    std::size_t HomeOf(std::uint64_t nHashOrSlot) const { return HomeIn(nHashOrSlot, m_index.size()); }
+    // The tag scaled onto the slots, so the index may have any size.
+    static std::size_t HomeIn(std::uint64_t nHashOrSlot, std::size_t nSlots) {
+        return static_cast<std::size_t>(((nHashOrSlot >> 32) * static_cast<std::uint64_t>(nSlots)) >> 32);
+    }
+    static std::size_t NextSlot(std::size_t i, std::size_t nSlots) { return i + 1 == nSlots ? 0 : i + 1; }
     std::string_view KeyAt(const Entry& entry) const {
-        return std::string_view(m_keys.data() + entry.nKeyOffset, entry.nKeyLength);
+        if (entry.nKeyLength == 0) return std::string_view();  // the empty key takes no block
+        return std::string_view(
+            m_keyBlocks[entry.nKeyOffset >> kKeyBlockShift].get() + (entry.nKeyOffset & (kKeyBlock - 1)),
+            entry.nKeyLength);
     }
     // The index slot of the key, or the free slot where it would go.
     std::size_t Probe(std::string_view key, std::uint64_t nHash) const;
@@ -70,12 +85,44 @@ private:
     // CMemoryException, leaving the map as it was.
     Entry& Insert(std::string_view key, std::uint64_t nHash, std::size_t nSlot);
     void Rebuild(std::size_t nSlots);
+    // Room for a key of that length: its offset once stored. May throw CMemoryException.
+    std::uint32_t ReserveKey(std::size_t nLength);
+    std::uint32_t StoreKey(std::string_view key);
     // Drops the bytes of removed keys once they outweigh the live ones.
     void CompactKeys();
 
-    std::vector<Entry> m_entries;
-    std::vector<char> m_keys;
-    std::size_t m_nDeadKeyBytes = 0;     // bytes in m_keys of keys removed since
-    std::vector<std::uint64_t> m_index;  // a power of two in size, or empty
+    // The entries in blocks of 4096 (the first one grows up to that), so a large map never
+    // moves them or reserves far beyond what it holds. Entries are plain data.
+    class EntryStore {
+    public:
+        static constexpr std::size_t kShift = 12;
+        static constexpr std::size_t kBlock = std::size_t{1} << kShift;
+        std::size_t size() const { return m_nSize; }
+        Entry& operator[](std::size_t i) { return m_blocks[i >> kShift][i & (kBlock - 1)]; }
+        const Entry& operator[](std::size_t i) const { return m_blocks[i >> kShift][i & (kBlock - 1)]; }
+        Entry& back() { return (*this)[m_nSize - 1]; }
+        // Room for one more; may throw std::bad_alloc, leaving the entries as they were.
+        void ReserveOne();
+        void push_back(const Entry& entry) { (*this)[m_nSize++] = entry; }  // after ReserveOne
+        void pop_back() { --m_nSize; }
+        void clear() {
+            std::vector<std::unique_ptr<Entry[]>>().swap(m_blocks);
+            m_nFirstCapacity = 0;
+            m_nSize = 0;
+        }
+
+    private:
+        std::vector<std::unique_ptr<Entry[]>> m_blocks;
+        std::size_t m_nFirstCapacity = 0;  // entries the first block holds
+        std::size_t m_nSize = 0;
+    };
+
+    EntryStore m_entries;
+    std::vector<std::unique_ptr<char[]>> m_keyBlocks;
+    std::size_t m_nOpenBlock = 0;              // the block that small keys go on filling
+    std::size_t m_nOpenBlockUsed = kKeyBlock;  // bytes used in it (full: no open block yet)
+    std::size_t m_nKeyBytes = 0;               // bytes of every key stored
+    std::size_t m_nDeadKeyBytes = 0;           // of them, bytes of keys removed since
+    std::vector<std::uint64_t> m_index;        // 2^k or 3 * 2^(k-1) slots, at most two thirds full; or empty
     std::size_t m_nCount = 0;
 };

@@ -1,5 +1,5 @@
-// The links of a variable to host controls: names without regard to case, "All", the first
-// control kept, and what the controls and the processor receive.
+// The links of a variable to host controls: names without regard to case, "All" for an update of
+// every control, the first control kept, and what the controls and the processor receive.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -104,25 +104,57 @@ TEST_F(CZARN_DataLinksTest, RemoveTakesOnlyThatLink) {
     EXPECT_EQ(var.AddLinkControl("A", third.AsLink()), TRUE);
 }
 
-TEST_F(CZARN_DataLinksTest, AllReachesEveryLinkedControl) {
+TEST_F(CZARN_DataLinksTest, AllReachesEveryLinkedControlOnlyWhenUpdating) {
     var.AddLinkControl("A", first.AsLink());
     var.AddLinkControl("B", second.AsLink());
     for (const char* pszAll : {"All", "ALL", "all"}) {
         SCOPED_TRACE(pszAll);
         first.calls.clear();
         second.calls.clear();
-        EXPECT_EQ(var.IsControlLinked(pszAll), TRUE);
         var.UpdateLinkControl(pszAll, false);
-        var.InitLinkControl(pszAll);
-        ASSERT_EQ(first.calls.size(), 2u);
-        ASSERT_EQ(second.calls.size(), 2u);
+        ASSERT_EQ(first.calls.size(), 1u);
+        ASSERT_EQ(second.calls.size(), 1u);
         EXPECT_EQ(first.calls[0].strKind, "show");
-        EXPECT_EQ(first.calls[1].strKind, "init");
+        // Asking, initialising and removing name one control: no control is called "All".
+        EXPECT_EQ(var.IsControlLinked(pszAll), FALSE);
+        var.InitLinkControl(pszAll);
+        EXPECT_EQ(var.RemoveLinkControl(pszAll), FALSE);
+        EXPECT_EQ(first.calls.size(), 1u);
+        EXPECT_EQ(second.calls.size(), 1u);
     }
-    EXPECT_EQ(var.RemoveLinkControl("ALL"), TRUE);
-    EXPECT_FALSE(var.IsLinked());
-    EXPECT_EQ(var.IsControlLinked("All"), FALSE);
-    EXPECT_EQ(var.RemoveLinkControl("All"), FALSE);
+    EXPECT_EQ(var.IsControlLinked("A"), TRUE);
+    EXPECT_EQ(var.IsControlLinked("B"), TRUE);
+}
+
+// A host may name a control "All": it links, answers and goes like any other control, and only
+// an update by that name reaches every control.
+TEST_F(CZARN_DataLinksTest, AControlNamedAllIsOneControl) {
+    struct Case {
+        const char* pszLinked;  // the name the "All" control is linked under
+        const char* pszAsked;   // the name later calls use
+    };
+    for (const Case& c : {Case{"ALL", "All"}, Case{"All", "all"}, Case{"all", "ALL"}}) {
+        SCOPED_TRACE(c.pszLinked);
+        CZARN_Data variable(nullptr, "MIX", 0);
+        FakeControl meter, all;
+        ASSERT_EQ(variable.AddLinkControl("METER", meter.AsLink()), TRUE);
+        EXPECT_EQ(variable.IsControlLinked(c.pszAsked), FALSE);
+        EXPECT_EQ(variable.AddLinkControl(c.pszLinked, all.AsLink()), TRUE);
+        EXPECT_EQ(variable.IsControlLinked(c.pszAsked), TRUE);
+
+        variable.InitLinkControl(c.pszAsked);  // that control only
+        ASSERT_EQ(all.calls.size(), 1u);
+        EXPECT_EQ(all.calls[0].strKind, "init");
+        EXPECT_TRUE(meter.calls.empty());
+
+        variable.UpdateLinkControl(c.pszAsked, false);  // every control
+        EXPECT_EQ(all.calls.size(), 2u);
+        EXPECT_EQ(meter.calls.size(), 1u);
+
+        EXPECT_EQ(variable.RemoveLinkControl(c.pszAsked), TRUE);  // that link only
+        EXPECT_EQ(variable.IsControlLinked(c.pszAsked), FALSE);
+        EXPECT_EQ(variable.IsControlLinked("Meter"), TRUE);
+    }
 }
 
 TEST_F(CZARN_DataLinksTest, OnlyTheNamedControlIsCalled) {
@@ -211,6 +243,7 @@ TEST_F(CZARN_DataLinksTest, ValuesShownStayWhatTheyWereWhenAControlWritesMeanwhi
 TEST_F(CZARN_DataLinksTest, SendToHardwareOncePerCallWithTheLowBytes) {
     var.m_sLocation = 0x1203;      // only the low byte is the location
     var.m_dwAddress = 0xABCD1234;  // only the low word is the address
+    var.m_sValueCount = static_cast<SHORT>(4);
     const LONG alValues[] = {0x1FF, -1, 0x80, 7};
     var.SetValues(alValues, 4, 0);
     var.AddLinkControl("A", first.AsLink());

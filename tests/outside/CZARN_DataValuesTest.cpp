@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "outside/CZARN_Data.h"
@@ -153,6 +154,21 @@ TEST(CZARN_DataValuesTest, GetValueArrayWithBadArgumentsTouchesNothing) {
     pVar->GetValue(&lOut, 1, -1);
     pVar->GetValue(nullptr, 1, 0);
     EXPECT_EQ(lOut, -1);
+}
+
+// Names up to 21 bytes live inside the variable, longer ones on the heap: both read back whole.
+TEST(CZARN_DataValuesTest, NamesOfEveryLengthReadBack) {
+    for (const std::size_t nLength : {0, 1, 15, 20, 21, 22, 23, 64, 1000}) {
+        SCOPED_TRACE(nLength);
+        std::string strName;
+        for (std::size_t i = 0; i < nLength; ++i) strName += static_cast<char>('A' + i % 26);
+        const CZARN_Data var(nullptr, CString(strName.c_str()), 0);
+        EXPECT_EQ(std::string(var.GetVarName().GetString()), strName);
+        EXPECT_EQ(var.GetVarName().GetLength(), static_cast<int>(nLength));
+    }
+    // A byte 0xFF at the end of an inline name is text like any other.
+    const CZARN_Data var(nullptr, CString("ABCDEFGHIJKLMNOPQRST\xFF"), 0);
+    EXPECT_EQ(var.GetVarName(), CString("ABCDEFGHIJKLMNOPQRST\xFF"));
 }
 
 TEST(CZARN_DataValuesTest, IndexIsKept) {

@@ -8,6 +8,8 @@
 #include "outside/CBstr.h"
 #include "outside/CZARN_Data.h"
 #include "outside/CZARN_Group.h"
+#include "platform/core/AllocationFaults.h"
+#include "platform/core/MemoryException.h"
 
 namespace {
 
@@ -59,6 +61,10 @@ TEST_F(CZARN_GroupTest, WalkVisitsMembersInAscendingPositionWithoutGaps) {
         {"null on a free position", {{4, 0}, {9, -1}, {0, -1}}, {0}},
         {"out of range ignored", {{-1, 0}, {65536, 1}, {INT32_MAX, 2}, {INT32_MIN, 3}, {10, 4}}, {4}},
         {"same variable twice", {{1, 0}, {0, 0}}, {0, 0}},
+        {"descending", {{65535, 4}, {4000, 3}, {64, 2}, {63, 1}, {0, 0}}, {0, 1, 2, 3, 4}},
+        {"sparse high positions", {{65535, 2}, {65472, 1}, {30000, 0}}, {0, 1, 2}},
+        {"emptied and placed again", {{70, 0}, {70, -1}, {130, 1}, {130, -1}, {70, 2}}, {2}},
+        {"removing every member", {{1, 0}, {200, 1}, {1, -1}, {200, -1}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -91,6 +97,33 @@ TEST_F(CZARN_GroupTest, ChangesDuringAWalkAreSeenByPosition) {
     for (const int nIndex : {5, 10, 15, 30}) group.SetElementAt(nIndex, nullptr);
     EXPECT_EQ(group.GetNextElement(), nullptr);
     EXPECT_EQ(group.GetFirstElement(), nullptr);
+}
+
+// A member placed behind the end of a finished walk is still given by the next call.
+TEST_F(CZARN_GroupTest, AFinishedWalkSeesAMemberPlacedBehindIt) {
+    group.SetElementAt(3, V(0));
+    ASSERT_EQ(group.GetFirstElement(), V(0));
+    ASSERT_EQ(group.GetNextElement(), nullptr);
+    group.SetElementAt(1, V(1));     // before the end: not in this walk
+    group.SetElementAt(4000, V(2));  // behind it
+    EXPECT_EQ(group.GetNextElement(), V(2));
+    EXPECT_EQ(group.GetNextElement(), nullptr);
+}
+
+TEST_F(CZARN_GroupTest, FailedGrowthLeavesTheGroupUnchanged) {
+    for (int i = 0; i < 3; ++i) group.SetElementAt(i, V(i));
+    ASSERT_EQ(static_cast<DWORD>(group.m_dwExpectedLength), 3u);
+    for (const int nIndex : {64, 65535}) {  // positions whose storage does not exist yet
+        SCOPED_TRACE(nIndex);
+        zplat::FailAllocation(zplat::AllocSite::Collection);
+        EXPECT_THROW(group.SetElementAt(nIndex, V(3)), CMemoryException);
+        zplat::ResetAllocationFaults();
+        EXPECT_EQ(Walk(group), (std::vector<CObject*>{V(0), V(1), V(2)}));
+        EXPECT_EQ(group.GetElementCount(), 3);
+        EXPECT_EQ(static_cast<DWORD>(group.m_dwExpectedLength), 3u);
+    }
+    group.SetElementAt(64, V(3));
+    EXPECT_EQ(Walk(group), (std::vector<CObject*>{V(0), V(1), V(2), V(3)}));
 }
 
 TEST_F(CZARN_GroupTest, NextOnAFreshGroupStartsAtTheFirst) {

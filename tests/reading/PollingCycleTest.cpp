@@ -358,6 +358,35 @@ TEST_F(PollingCycle, TheHostMayCallInAndPollingMayNestWhileTheQuestionIsOpen) {
     EXPECT_EQ(TakeReadLocations(), std::vector<int>{1});
 }
 
+// Passes after the first keep what they need of the members beside the group; a variable that
+// the host grows from the question's loop, or that is redescribed between passes, must still
+// get exactly its bytes.
+TEST_F(PollingCycle, PassesFollowVariablesChangedInTheQuestionsLoopAndBetweenPasses) {
+    StartPolling();
+    processor.Script(Block({1, 2, 3, 4}));
+    AdvanceTime(Duration(50));
+    ASSERT_EQ(Values("R"), (std::vector<LONG>{3, 4}));
+
+    processor.Script(Silent());
+    user.Then([&](const zplat::MessageBoxRequest&) {
+        ctrl->SetSingleValue("", "R", 99, 40);  // R's values move to a larger array
+        return IDRETRY;
+    });
+    AdvanceTime(Duration(50));
+    processor.Script(Block({7, 8, 9, 10}));
+    AdvanceTime(Duration(50));
+    EXPECT_EQ(Values("L"), (std::vector<LONG>{7, 8}));
+    EXPECT_EQ(Values("R"), (std::vector<LONG>{9, 10}));
+    EXPECT_EQ(ctrl->GetSingleValue("R", 40), 99);
+
+    Variable("L")->m_sValueCount = static_cast<SHORT>(3);  // as a description redescribes it
+    processor.Script(Block({11, 12, 13, 14, 15}));
+    AdvanceTime(Duration(50));
+    EXPECT_EQ(Values("L"), (std::vector<LONG>{11, 12, 13}));
+    EXPECT_EQ(Values("R"), (std::vector<LONG>{14, 15}));
+    ExpectLockReleased();
+}
+
 TEST_F(PollingCycle, SuspendStopsPollingButNotAnArmedStartTimer) {
     processor.fallback = Block({0, 0, 0, 0});
     Load(kMeters);

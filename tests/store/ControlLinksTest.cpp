@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "control/DataManagerMessages.h"
@@ -76,6 +78,31 @@ TEST_F(ControlLinks, DetachingRemovesOnlyThatLinkAndKeepsTheVariable) {
     ExpectLockReleased();
 }
 
+// "All" means every control only when a control asks for an update; a host control of that name
+// is linked, initialised and detached like any other.
+TEST_F(ControlLinks, AControlNamedAllLinksAndDetachesAlone) {
+    FakeLinkedControl all;
+    ctrl->LinkToVariable("V", 0, "meter", meter.AsLinkPointer());
+    EXPECT_EQ(ctrl->LinkToVariable("V", 0, "All", all.AsLinkPointer()), 0);
+    EXPECT_EQ(ctrl->LinkToVariable("v", 0, "ALL", knob.AsLinkPointer()), 1);
+
+    Send(UM_INITCONTROL, "all", "V");
+    EXPECT_EQ(all.initialised.size(), 1u);
+    EXPECT_TRUE(meter.initialised.empty());
+    Send(UM_UPDATEDATA, "All", "V");
+    EXPECT_EQ(all.shown.size(), 1u);
+    EXPECT_EQ(meter.shown.size(), 1u);
+
+    ctrl->DetachToVariable("V", "aLL");
+    EXPECT_FALSE(Variable("V")->IsControlLinked("ALL"));
+    EXPECT_TRUE(Variable("V")->IsControlLinked("METER"));
+    Send(UM_UPDATEDATA, "All", "V");
+    EXPECT_EQ(all.shown.size(), 1u);
+    EXPECT_EQ(meter.shown.size(), 2u);
+    EXPECT_TRUE(knob.shown.empty());
+    ExpectLockReleased();
+}
+
 TEST_F(ControlLinks, DetachingAnAbsentVariableOrUnlinkedControlChangesNothing) {
     ctrl->LinkToVariable("V", 0, "meter", meter.AsLinkPointer());
     ctrl->DetachToVariable("absent", "meter");
@@ -110,6 +137,7 @@ TEST_F(ControlLinks, Send2HardAlsoSendsTheValuesToTheProcessor) {
     ctrl->AddVariable("OUT");
     Variable("OUT")->m_sLocation = 0x102;  // low 8 bits go to the processor
     Variable("OUT")->m_dwAddress = 0x1ABCD;
+    Variable("OUT")->m_sValueCount = static_cast<SHORT>(2);
     ctrl->SetSingleValue("", "OUT", 0x1FF, 0);
     ctrl->SetSingleValue("", "OUT", -2, 1);
     ctrl->LinkToVariable("OUT", 0, "knob", knob.AsLinkPointer());
@@ -122,6 +150,54 @@ TEST_F(ControlLinks, Send2HardAlsoSendsTheValuesToTheProcessor) {
     EXPECT_EQ(processor.writes[0].nAddress, 0xABCD);
     EXPECT_EQ(processor.writes[0].bytes, (std::vector<BYTE>{0xFF, 0xFE}));
     EXPECT_EQ(knob.shown.size(), 2u);
+}
+
+// The processor keeps the variable's own bytes only: its neighbour at the next address keeps
+// its bytes whatever the variable holds.
+TEST_F(ControlLinks, Send2HardWritesExactlyTheVariablesOwnBytes) {
+    struct Case {
+        const char* pszName;
+        std::vector<LONG> held;                 // what the host wrote, from position 0
+        SHORT sValueCount;                      // the variable's size in processor memory
+        std::optional<std::vector<BYTE>> sent;  // nullopt: nothing sent
+    };
+    const Case cases[] = {
+        {"host wrote past the size", {1, 2, 3, 4}, 2, std::vector<BYTE>{1, 2}},
+        {"redescribed smaller", {5, 6, 7}, 1, std::vector<BYTE>{5}},
+        {"size beyond what is held", {9}, 3, std::vector<BYTE>{9, 0, 0}},
+        {"exactly its size", {0x101, 0x2FE}, 2, std::vector<BYTE>{0x01, 0xFE}},
+        {"size zero", {1, 2}, 0, std::nullopt},
+        {"negative size", {1, 2}, -4, std::nullopt},
+    };
+    FakeCommunicationLayer processor;
+    ctrl->m_pCommunicationLayer = &processor;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const std::string strName = std::string("OUT_") + std::to_string(&c - cases);
+        ctrl->AddVariable(strName.c_str());
+        CZARN_Data& out = *Variable(strName.c_str());
+        out.m_sLocation = 4;
+        out.m_dwAddress = 0x100;
+        out.SetValues(c.held.data(), static_cast<int>(c.held.size()), 0);
+        out.m_sValueCount = c.sValueCount;
+        // The neighbour's bytes lie right behind the variable's.
+        processor.PresetMemory(4, 0x100, std::vector<BYTE>(8, 0xEE));
+        processor.writes.clear();
+
+        Send(UM_UPDATEDATASEND2HARD, "knob", strName.c_str());
+
+        if (!c.sent) {
+            EXPECT_TRUE(processor.writes.empty());
+            for (int i = 0; i < 8; ++i) EXPECT_EQ(processor.MemoryAt(4, 0x100 + i), 0xEE) << i;
+            continue;
+        }
+        ASSERT_EQ(processor.writes.size(), 1u);
+        EXPECT_EQ(processor.writes[0].bytes, *c.sent);
+        const int nSent = static_cast<int>(c.sent->size());
+        for (int i = 0; i < nSent; ++i) EXPECT_EQ(processor.MemoryAt(4, 0x100 + i), (*c.sent)[i]) << i;
+        for (int i = nSent; i < 8; ++i) EXPECT_EQ(processor.MemoryAt(4, 0x100 + i), 0xEE) << i;
+    }
+    ExpectLockReleased();
 }
 
 TEST_F(ControlLinks, MessagesForAbsentVariablesOrWithZeroAddressesDoNothing) {

@@ -23,8 +23,26 @@ FakeCommunicationLayer::FakeCommunicationLayer() {
         const int nCount = args.GetInt(2);
         writes.push_back({args.GetInt(0), args.GetInt(1),
                           pBytes ? std::vector<BYTE>(pBytes, pBytes + nCount) : std::vector<BYTE>{}});
+        PresetMemory(args.GetInt(0), args.GetInt(1), writes.back().bytes);
         return 1;
     });
+}
+
+int FakeCommunicationLayer::MemoryAt(int nLocation, int nAddress) const {
+    const auto it = m_memory.find(nLocation);
+    if (it == m_memory.end() || nAddress < 0 || nAddress > 0xFFFF) return kUnwritten;
+    return it->second[static_cast<std::size_t>(nAddress)];
+}
+
+// Addresses wrap at 64 KiB, as the processor's 16-bit addresses do.
+void FakeCommunicationLayer::PresetMemory(int nLocation, int nAddress, std::vector<BYTE> bytes) {
+    auto it = m_memory.find(nLocation);
+    if (it == m_memory.end()) {
+        it = m_memory.emplace(nLocation, std::array<int, 65536>{}).first;
+        it->second.fill(kUnwritten);
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        it->second[(static_cast<std::size_t>(nAddress) + i) & 0xFFFF] = bytes[i];
 }
 
 }  // namespace zarn::test

@@ -1,9 +1,12 @@
 // The host's communication layer as tests script it: "GetData" answers from a queue of scripted
-// reads (a block of bytes, an error code, or no block), "SetData" is recorded.
+// reads (a block of bytes, an error code, or no block), "SetData" is recorded and written into a
+// processor memory of 64 KiB per location, so a test sees which bytes a write overwrote.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -36,9 +39,14 @@ public:
     // Called on every "GetData", before it answers: a test looks at the caller's state there.
     std::function<void()> onRead;
     std::vector<Write> writes;
+    // What "SetData" wrote, byte by byte; a byte never written reads as kUnwritten.
+    static constexpr int kUnwritten = -1;
+    int MemoryAt(int nLocation, int nAddress) const;
+    void PresetMemory(int nLocation, int nAddress, std::vector<BYTE> bytes);
 
 private:
     std::deque<Read> m_script;
+    std::map<int, std::array<int, 65536>> m_memory;
 };
 
 }  // namespace zarn::test
