@@ -1,8 +1,9 @@
 // The error log: where it opens, the exact bytes and form of its lines, buffering, rotation
-// under the size cap, and the taps that see every entry.
+// under the size cap, the taps that see every entry, and the time stamp of each line.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "outside/ZARN_ErrorHandling.h"
 #include "outside/ZARN_ErrorLogTap.h"
+#include "outside/ZARN_ErrorLogTimeStamp.h"
 
 namespace fs = std::filesystem;
 
@@ -289,6 +291,49 @@ TEST_F(ZARN_ErrorHandlingTest, ConcurrentWritersLoseNoEntryAndMixNoLine) {
     for (const std::string& strLine : lines)
         ASSERT_TRUE(std::regex_match(strLine.substr(24), entry)) << strLine;
     EXPECT_EQ(tap.Entries().size(), static_cast<std::size_t>(kThreads * kEach));
+}
+
+// Sets the time zone for one test and puts the old one back.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* pszZone) : m_env("TZ", pszZone) { tzset(); }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    // Destroyed after the environment is back, so the old zone is read again.
+    struct ReadZoneAgain {
+        ~ReadZoneAgain() { tzset(); }
+    } m_readAgain;
+    ScopedEnv m_env;
+};
+
+TEST(ZARN_ErrorLogTimeStampTest, EachStampIsTheLocalTimeOfItsOwnMoment) {
+    // Central European time, with its summer time, written out so no time zone file is needed.
+    const ScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    struct Case {
+        std::time_t nSecond;
+        long nNanos;
+        const char* pszStamp;
+    };
+    // One after the other through the same stamp keeper, as entries come.
+    const Case cases[] = {
+        {1711846799, 0, "2024-03-31 01:59:59.000"},          // the last second of winter time
+        {1711846799, 999999999, "2024-03-31 01:59:59.999"},  // same second, other milliseconds
+        {1711846800, 0, "2024-03-31 03:00:00.000"},          // summer time begins
+        {1711846800, 5000000, "2024-03-31 03:00:00.005"},
+        {1711846799, 500000000, "2024-03-31 01:59:59.500"},  // the wall clock set back
+        {1711922399, 123000000, "2024-03-31 23:59:59.123"},
+        {1711922400, 0, "2024-04-01 00:00:00.000"},            // a new day
+        {253402297200, 42000000, "10000-01-01 00:00:00.042"},  // a fifth digit of year
+    };
+    zarn::ErrorLogTimeStamp stamp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszStamp);
+        char szStamp[zarn::ErrorLogTimeStamp::kMaxSize];
+        const std::size_t nSize = stamp.Write(timespec{c.nSecond, c.nNanos}, szStamp);
+        EXPECT_EQ(std::string(szStamp, nSize), c.pszStamp);
+    }
 }
 
 }  // namespace
