@@ -1,8 +1,10 @@
 // The error log's cost to a caller. SetSingleValue writes a trace line on every call and
 // GetSingleValue writes none; both run on the same control and the same variable, with the log
 // open to a file in a fresh temporary folder and with no log open. The cost of one entry is
-// also set against the two plain ways to store a line: appending it to a string under a mutex,
-// and writing it to the file at once.
+// also set against the two plain ways to store a line: appending it to a string under a mutex
+// and writing the string out past 8 KiB, and writing the line to the file at once. The log's
+// own thread writes the file: times are the calling thread's CPU time, except in the rows
+// marked all_threads, which count every thread of the process.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -93,6 +95,11 @@ void BM_SetSingleValue(benchmark::State& state) {
     benchmark::DoNotOptimize(ctrl.GetSingleValue(kVariable, 0));
 }
 BENCHMARK(BM_SetSingleValue)->ArgName("log")->Arg(0)->Arg(1);
+BENCHMARK(BM_SetSingleValue)
+    ->Name("BM_SetSingleValue/all_threads")
+    ->ArgName("log")
+    ->Arg(1)
+    ->MeasureProcessCPUTime();
 
 // One trace entry with the log open.
 void BM_AddErrorMsg(benchmark::State& state) {
@@ -101,10 +108,12 @@ void BM_AddErrorMsg(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(_AfxZARNErrorHandlingAddErrorMsg(0, kTrace));
 }
 BENCHMARK(BM_AddErrorMsg);
+BENCHMARK(BM_AddErrorMsg)->Name("BM_AddErrorMsg/all_threads")->MeasureProcessCPUTime();
 
 // The finished line appended to a string under a mutex, the string written out past 8 KiB.
 void BM_Baseline_BufferedAppend(benchmark::State& state) {
-    const int fd = ::open(Folder().File("buffered.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_TRUNC, 0666);
+    const int fd =
+        ::open(Folder().File("buffered.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_TRUNC, 0666);
     if (fd < 0) state.SkipWithError("the file did not open");
     std::mutex mutex;
     std::string buffer;
@@ -137,11 +146,14 @@ BENCHMARK(BM_Baseline_WriteThrough);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return zarn::bench::RunWithRatios(argc, argv,
-                                      {
-                                          {"BM_SetSingleValue/log:1", "BM_GetSingleValue/log:1", 2.0},
-                                          {"BM_SetSingleValue/log:0", "BM_GetSingleValue/log:0", 2.0},
-                                          {"BM_AddErrorMsg", "BM_Baseline_BufferedAppend"},
-                                          {"BM_Baseline_WriteThrough", "BM_AddErrorMsg"},
-                                      });
+    return zarn::bench::RunWithRatios(
+        argc, argv,
+        {
+            {"BM_SetSingleValue/log:1", "BM_GetSingleValue/log:1", 2.0},
+            {"BM_SetSingleValue/log:0", "BM_GetSingleValue/log:0", 2.0},
+            {"BM_SetSingleValue/all_threads/log:1/process_time", "BM_GetSingleValue/log:1"},
+            {"BM_AddErrorMsg", "BM_Baseline_BufferedAppend"},
+            {"BM_AddErrorMsg/all_threads/process_time", "BM_Baseline_BufferedAppend"},
+            {"BM_Baseline_WriteThrough", "BM_AddErrorMsg/all_threads/process_time"},
+        });
 }
