@@ -32,19 +32,19 @@ ErrorLog::ErrorLog() : m_file(ErrorLogFile::Instance()), m_flusher(m_file) {
         [] {
             ErrorLog& log = Instance();
             log.m_mutex.lock();
-            log.m_file.LockForFork();
             log.m_flusher.LockForFork();
+            log.m_file.LockForFork();
         },
         [] {
             ErrorLog& log = Instance();
-            log.m_flusher.UnlockInParent();
             log.m_file.UnlockAfterFork();
+            log.m_flusher.UnlockInParent();
             log.m_mutex.unlock();
         },
         [] {
             ErrorLog& log = Instance();
-            log.m_flusher.ResetInChild();
             log.m_file.UnlockAfterFork();
+            log.m_flusher.ResetInChild();
             log.m_mutex.unlock();
         });
 }

@@ -256,7 +256,10 @@ ErrorLogFile::AppendResult ErrorLogFile::Append(const timespec& time, char cLeve
     return {true, bWake};
 }
 
-bool ErrorLogFile::HasWaiting() const noexcept {
+bool ErrorLogFile::HasWaiting() {
+    // Under the lock: an entry appended after this looks, sees what is written by now, and
+    // knows whether it is the first to wait.
+    std::lock_guard lock(m_mutex);
     return m_nCommitted.load() > m_nWritten.load();
 }
 

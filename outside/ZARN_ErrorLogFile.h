@@ -45,8 +45,10 @@ public:
     // The caller writes to the file only when the ring is full; nothing is allocated unless the
     // line is longer than the ring, rotation included.
     AppendResult Append(const timespec& time, char cLevel, std::string_view text);
-    // Whether complete entries wait to be written, and whether they are past kUrgentSize.
-    bool HasWaiting() const noexcept;
+    // Whether complete entries wait to be written: false means that the next entry reports
+    // bWake. Takes the lock.
+    bool HasWaiting();
+    // Whether what waits is past kUrgentSize, read without the lock.
     bool IsUrgent() const noexcept;
     // Writes every entry complete when it is called. Appending goes on meanwhile.
     void Flush();
