@@ -1,14 +1,13 @@
 #include "outside/ZARN_ErrorHandling.h"
 
-#include <chrono>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
+#include "outside/ZARN_ErrorLog.h"
 #include "outside/ZARN_ErrorLogFile.h"
 #include "outside/ZARN_ErrorLogTapList.h"
 #include "platform/core/CString.h"
@@ -43,43 +42,26 @@ std::int64_t MaxBytesFromEnvironment() {
     return nValue;
 }
 
-// "YYYY-MM-DD HH:MM:SS.mmm <level> ", in local time.
-std::string LinePrefix(char cLevel) {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t nSeconds = std::chrono::system_clock::to_time_t(now);
-    const auto nMillis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local{};
-    localtime_r(&nSeconds, &local);
-    const auto ucLevel = static_cast<unsigned char>(cLevel);
-    char szLevel[8];
-    if (ucLevel > 0x20 && ucLevel < 0x7F) {
-        std::snprintf(szLevel, sizeof szLevel, "%c", cLevel);
-    } else {
-        std::snprintf(szLevel, sizeof szLevel, "%u", static_cast<unsigned>(ucLevel));
-    }
-    char szPrefix[64];
-    std::snprintf(szPrefix, sizeof szPrefix, "%04d-%02d-%02d %02d:%02d:%02d.%03d %s ", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                  static_cast<int>(nMillis), szLevel);
-    return szPrefix;
-}
-
 // The process is ending: what is buffered goes to the file, and anything later goes at once.
 struct FlushOnExit {
     FlushOnExit() = default;
     FlushOnExit(const FlushOnExit&) = delete;
     FlushOnExit& operator=(const FlushOnExit&) = delete;
-    ~FlushOnExit() { zarn::ErrorLogFile::Instance().FlushForExit(); }
+    ~FlushOnExit() { zarn::ErrorLog::Instance().FlushForExit(); }
 };
 const FlushOnExit g_flushOnExit;
+
+bool Store(char cLevel, std::string_view text) {
+    zarn::ErrorLogTapList::Instance().Deliver(cLevel, text);
+    return zarn::ErrorLog::Instance().Append(cLevel, text);
+}
 
 }  // namespace
 
 bool _AfxZARNErrorHandlingInitialise(const char* pszPath) {
     const std::string strPath = ResolveLogPath(pszPath);
     if (strPath.empty()) {
-        zarn::ErrorLogFile::Instance().Close();
+        zarn::ErrorLog::Instance().Close();
         return false;
     }
     const std::filesystem::path folder = std::filesystem::path(strPath).parent_path();
@@ -87,38 +69,40 @@ bool _AfxZARNErrorHandlingInitialise(const char* pszPath) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);  // a failure shows when the file will not open
     }
-    return zarn::ErrorLogFile::Instance().Open(strPath, MaxBytesFromEnvironment());
+    return zarn::ErrorLog::Instance().Open(strPath, MaxBytesFromEnvironment());
 }
 
 bool _AfxZARNErrorHandlingUnInitialise() {
-    return zarn::ErrorLogFile::Instance().Close();
+    return zarn::ErrorLog::Instance().Close();
 }
 
 bool _AfxZARNErrorHandlingAddErrorMsg(char cLevel, const char* pszFormat, ...) {
     if (pszFormat == nullptr) return false;
+    // A text without a conversion is its own result: it needs no format pass and no copy.
+    const char* pszPercent = strchrnul(pszFormat, '%');
+    if (*pszPercent == '\0')
+        return Store(cLevel, std::string_view(pszFormat, static_cast<std::size_t>(pszPercent - pszFormat)));
     CString strText;
     va_list args;
     va_start(args, pszFormat);
-    strText.FormatV(pszFormat, args);
+    try {
+        strText.FormatV(pszFormat, args);
+    } catch (...) {
+        va_end(args);
+        throw;
+    }
     va_end(args);
-
-    const std::string_view text = strText.View();
-    zarn::ErrorLogTapList::Instance().Deliver(cLevel, text);
-
-    std::string strLine = LinePrefix(cLevel);
-    strLine.append(text);
-    if (text.empty() || text.back() != '\n') strLine.push_back('\n');
-    return zarn::ErrorLogFile::Instance().Append(strLine);
+    return Store(cLevel, strText.View());
 }
 
 namespace zarn {
 
 void FlushErrorLog() {
-    ErrorLogFile::Instance().Flush();
+    ErrorLog::Instance().Flush();
 }
 
 std::string ErrorLogPath() {
-    return ErrorLogFile::Instance().Path();
+    return ErrorLog::Instance().Path();
 }
 
 }  // namespace zarn

@@ -2,24 +2,137 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <thread>
 
 namespace zarn {
 
 namespace {
 
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t nWritten = ::write(fd, bytes.data(), bytes.size());
+static_assert((ErrorLogFile::kBufferSize & (ErrorLogFile::kBufferSize - 1)) == 0);
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free &&
+                  std::atomic<std::uint64_t>::is_always_lock_free &&
+                  std::atomic<std::int64_t>::is_always_lock_free,
+              "the fatal-signal flush reads these without a lock");
+
+// How long a fatal signal waits for another thread's write to end before it writes anyway.
+constexpr std::int64_t kSignalWaitNanos = 1'000'000'000;
+
+pid_t CurrentThreadId() noexcept {
+    return static_cast<pid_t>(::syscall(SYS_gettid));
+}
+
+std::int64_t MonotonicNanos() noexcept {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+void WriteAll(int fd, const char* pBytes, std::size_t nSize) noexcept {
+    while (nSize > 0) {
+        const ssize_t nWritten = ::write(fd, pBytes, nSize);
         if (nWritten < 0 && errno == EINTR) continue;
         if (nWritten <= 0) return;  // a full disk loses the entry, never the process
-        bytes.remove_prefix(static_cast<std::size_t>(nWritten));
+        pBytes += nWritten;
+        nSize -= static_cast<std::size_t>(nWritten);
     }
+}
+
+// Bytes in at most two pieces, as a stretch of the ring is.
+struct Bytes {
+    const char* p1 = nullptr;
+    std::size_t n1 = 0;
+    const char* p2 = nullptr;
+    std::size_t n2 = 0;
+
+    std::size_t Size() const noexcept { return n1 + n2; }
+
+    // The length up to the last newline among the first nLimit bytes; 0 when there is none.
+    std::size_t WholeLinesWithin(std::size_t nLimit) const noexcept {
+        if (nLimit > n1 && n2 > 0) {
+            if (const void* pFound = ::memrchr(p2, '\n', std::min(nLimit - n1, n2)))
+                return n1 + static_cast<std::size_t>(static_cast<const char*>(pFound) - p2) + 1;
+        }
+        if (n1 > 0) {
+            if (const void* pFound = ::memrchr(p1, '\n', std::min(nLimit, n1)))
+                return static_cast<std::size_t>(static_cast<const char*>(pFound) - p1) + 1;
+        }
+        return 0;
+    }
+
+    // The length up to the first newline; all of it when there is none.
+    std::size_t FirstLine() const noexcept {
+        if (n1 > 0) {
+            if (const void* pFound = std::memchr(p1, '\n', n1))
+                return static_cast<std::size_t>(static_cast<const char*>(pFound) - p1) + 1;
+        }
+        if (n2 > 0) {
+            if (const void* pFound = std::memchr(p2, '\n', n2))
+                return n1 + static_cast<std::size_t>(static_cast<const char*>(pFound) - p2) + 1;
+        }
+        return Size();
+    }
+
+    void WriteFirst(int fd, std::size_t nSize) const noexcept {
+        WriteAll(fd, p1, std::min(nSize, n1));
+        if (nSize > n1) WriteAll(fd, p2, nSize - n1);
+    }
+
+    void DropFirst(std::size_t nSize) noexcept {
+        if (nSize < n1) {
+            p1 += nSize;
+            n1 -= nSize;
+            return;
+        }
+        nSize -= n1;
+        p1 = p2 + nSize;
+        n1 = n2 - nSize;
+        p2 = nullptr;
+        n2 = 0;
+    }
+};
+
+Bytes RingBytes(const char* pRing, std::uint64_t nBegin, std::uint64_t nEnd) noexcept {
+    const auto nOffset = static_cast<std::size_t>(nBegin % ErrorLogFile::kBufferSize);
+    const auto nSize = static_cast<std::size_t>(nEnd - nBegin);
+    Bytes bytes;
+    bytes.p1 = pRing + nOffset;
+    bytes.n1 = std::min(nSize, ErrorLogFile::kBufferSize - nOffset);
+    bytes.p2 = pRing;
+    bytes.n2 = nSize - bytes.n1;
+    return bytes;
+}
+
+void CopyIntoRing(char* pRing, std::uint64_t nAt, const char* pBytes, std::size_t nSize) noexcept {
+    const auto nOffset = static_cast<std::size_t>(nAt % ErrorLogFile::kBufferSize);
+    const std::size_t nFirst = std::min(nSize, ErrorLogFile::kBufferSize - nOffset);
+    std::memcpy(pRing + nOffset, pBytes, nFirst);
+    if (nSize > nFirst) std::memcpy(pRing, pBytes + nFirst, nSize - nFirst);
+}
+
+// A printable level as its character, any other as its number: 0 writes "0".
+std::size_t WriteLevel(char cLevel, char* pOut) noexcept {
+    const auto ucLevel = static_cast<unsigned char>(cLevel);
+    if (ucLevel > 0x20 && ucLevel < 0x7F) {
+        pOut[0] = cLevel;
+        return 1;
+    }
+    char szDigits[3];
+    std::size_t nDigits = 0;
+    unsigned nValue = ucLevel;
+    do {
+        szDigits[nDigits++] = static_cast<char>('0' + nValue % 10);
+        nValue /= 10;
+    } while (nValue != 0);
+    for (std::size_t i = 0; i < nDigits; ++i) pOut[i] = szDigits[nDigits - 1 - i];
+    return nDigits;
 }
 
 }  // namespace
@@ -30,106 +143,264 @@ ErrorLogFile& ErrorLogFile::Instance() {
     return *pLog;
 }
 
-bool ErrorLogFile::Open(const std::string& strPath, std::int64_t nMaxBytes) {
-    std::lock_guard lock(m_mutex);
-    if (m_fd >= 0) {
-        FlushLocked();
-        ::close(m_fd);
-        m_fd = -1;
+void ErrorLogFile::AcquireWriter() {
+    m_writerMutex.lock();
+    const pid_t nSelf = CurrentThreadId();
+    for (;;) {
+        pid_t nNobody = 0;
+        if (m_nWriter.compare_exchange_weak(nNobody, nSelf)) return;
+        std::this_thread::yield();  // a fatal-signal flush holds it: the process is ending
     }
-    m_strPath = strPath;
-    m_nMaxBytes = std::max(nMaxBytes, kMinMaxBytes);
-    OpenFileLocked(false);
-    if (m_fd < 0) m_strPath.clear();
-    return m_fd >= 0;
 }
 
-void ErrorLogFile::OpenFileLocked(bool bTruncate) {
+void ErrorLogFile::ReleaseWriter() noexcept {
+    m_nWriter.store(0);
+    m_writerMutex.unlock();
+}
+
+bool ErrorLogFile::Open(const std::string& strPath, std::int64_t nMaxBytes) {
+    std::lock_guard lock(m_mutex);
+    AcquireWriter();
+    FlushAsWriter();
+    m_strPath = strPath;
+    m_strOlderPath = strPath + ".1";
+    m_nMaxBytes = std::max(nMaxBytes, kMinMaxBytes);
+    std::int64_t nSize = 0;
+    const int fd = OpenFile(false, nSize);
+    ReplaceDescriptorAsWriter(fd);
+    m_nFileSize.store(nSize);
+    if (fd < 0) {
+        m_strPath.clear();
+        m_strOlderPath.clear();
+    }
+    ReleaseWriter();
+    m_bOpen.store(fd >= 0);
+    return fd >= 0;
+}
+
+int ErrorLogFile::OpenFile(bool bTruncate, std::int64_t& nSize) const {
     const int nFlags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (bTruncate ? O_TRUNC : 0);
-    m_fd = ::open(m_strPath.c_str(), nFlags, 0666);
-    m_nFileSize = 0;
+    const int fd = ::open(m_strPath.c_str(), nFlags, 0666);
+    nSize = 0;
     struct stat st {};
-    if (m_fd >= 0 && ::fstat(m_fd, &st) == 0) m_nFileSize = st.st_size;
+    if (fd >= 0 && ::fstat(fd, &st) == 0) nSize = st.st_size;
+    return fd;
+}
+
+void ErrorLogFile::ReplaceDescriptorAsWriter(int fd) {
+    const int nOld = m_fd.exchange(fd);
+    if (nOld >= 0) ::close(nOld);
 }
 
 bool ErrorLogFile::Close() {
     std::lock_guard lock(m_mutex);
-    if (m_fd < 0) return false;
-    FlushLocked();
-    ::close(m_fd);
-    m_fd = -1;
+    if (m_fd.load() < 0) return false;
+    AcquireWriter();
+    FlushAsWriter();
+    ReplaceDescriptorAsWriter(-1);
     m_strPath.clear();
+    m_strOlderPath.clear();
+    ReleaseWriter();
+    m_bOpen.store(false);
     return true;
 }
 
-bool ErrorLogFile::Append(std::string_view line) {
+ErrorLogFile::AppendResult ErrorLogFile::Append(const timespec& time, char cLevel, std::string_view text) {
+    if (!IsOpen()) return {};
+    char szHead[ErrorLogTimeStamp::kMaxSize + 8];
     std::lock_guard lock(m_mutex);
-    if (m_fd < 0) return false;
-    if (m_bWriteThrough) {
-        WriteLocked(line);
-        return true;
+    if (m_fd.load(std::memory_order_relaxed) < 0) return {};
+    std::size_t nHead = m_stamp.Write(time, szHead);
+    szHead[nHead++] = ' ';
+    nHead += WriteLevel(cLevel, szHead + nHead);
+    szHead[nHead++] = ' ';
+    const bool bNewline = text.empty() || text.back() != '\n';
+    const std::size_t nLine = nHead + text.size() + (bNewline ? 1 : 0);
+
+    if (nLine > kBufferSize) {
+        std::string strLine(szHead, nHead);
+        strLine.append(text);
+        if (bNewline) strLine.push_back('\n');
+        AcquireWriter();
+        FlushAsWriter();
+        WriteAsWriter(m_nWritten.load(), strLine);
+        ReleaseWriter();
+        return {true, false};
     }
-    m_buffer.append(line);
-    if (m_buffer.size() > kBufferLimit) FlushLocked();
-    return true;
+
+    const std::uint64_t nCommitted = m_nCommitted.load(std::memory_order_relaxed);
+    std::uint64_t nWritten = m_nWritten.load(std::memory_order_acquire);
+    if (nCommitted + nLine - nWritten > kBufferSize) {
+        // The ring is full. Once the writer of the moment is done there may be room again;
+        // if there is not, nobody is writing, and this thread writes.
+        AcquireWriter();
+        if (nCommitted + nLine - m_nWritten.load() > kBufferSize) FlushAsWriter();
+        ReleaseWriter();
+        nWritten = m_nWritten.load(std::memory_order_acquire);
+    }
+    // The bytes go where no writer reads: past the complete entries, before what is written.
+    CopyIntoRing(m_buffer, nCommitted, szHead, nHead);
+    CopyIntoRing(m_buffer, nCommitted + nHead, text.data(), text.size());
+    if (bNewline) CopyIntoRing(m_buffer, nCommitted + nLine - 1, "\n", 1);
+    // Only now does the entry count: a signal arriving while it was copied does not see it.
+    m_nCommitted.store(nCommitted + nLine, std::memory_order_release);
+    if (m_bWriteThrough) {
+        AcquireWriter();
+        FlushAsWriter();
+        ReleaseWriter();
+        return {true, false};
+    }
+    const std::uint64_t nWaitingBefore = nCommitted - nWritten;
+    const bool bWake =
+        nWaitingBefore == 0 || (nWaitingBefore < kUrgentSize && nWaitingBefore + nLine >= kUrgentSize);
+    return {true, bWake};
+}
+
+bool ErrorLogFile::HasWaiting() {
+    // Under the lock: an entry appended after this looks, sees what is written by now, and
+    // knows whether it is the first to wait.
+    std::lock_guard lock(m_mutex);
+    return m_nCommitted.load() > m_nWritten.load();
+}
+
+bool ErrorLogFile::IsUrgent() const noexcept {
+    const std::uint64_t nWritten = m_nWritten.load();
+    const std::uint64_t nCommitted = m_nCommitted.load();
+    return nCommitted > nWritten && nCommitted - nWritten >= kUrgentSize;
 }
 
 void ErrorLogFile::Flush() {
-    std::lock_guard lock(m_mutex);
-    FlushLocked();
+    AcquireWriter();
+    FlushAsWriter();
+    ReleaseWriter();
+}
+
+void ErrorLogFile::FlushAsWriter() {
+    const std::uint64_t nCommitted = m_nCommitted.load(std::memory_order_acquire);
+    if (nCommitted > m_nWritten.load()) WriteAsWriter(nCommitted);
 }
 
 void ErrorLogFile::FlushForExit() {
     std::lock_guard lock(m_mutex);
-    FlushLocked();
-    m_bWriteThrough = true;
+    AcquireWriter();
+    FlushAsWriter();
     // Nothing of the log stays on the heap once the process is gone.
-    std::string().swap(m_buffer);
     std::string().swap(m_strPath);
+    std::string().swap(m_strOlderPath);
+    ReleaseWriter();
+    m_bWriteThrough = true;
 }
 
 std::string ErrorLogFile::Path() {
     std::lock_guard lock(m_mutex);
-    return m_fd >= 0 ? m_strPath : std::string();
+    return m_fd.load() >= 0 ? m_strPath : std::string();
 }
 
-void ErrorLogFile::FlushLocked() {
-    if (m_fd >= 0 && !m_buffer.empty()) WriteLocked(m_buffer);
-    m_buffer.clear();
-}
-
-void ErrorLogFile::WriteLocked(std::string_view chunk) {
-    while (!chunk.empty() && m_fd >= 0) {
-        const std::int64_t nRoom = m_nMaxBytes - m_nFileSize;
+void ErrorLogFile::WriteAsWriter(std::uint64_t nEnd, std::string_view line) {
+    const bool bFromRing = line.empty();
+    Bytes bytes;
+    if (bFromRing) {
+        bytes = RingBytes(m_buffer, m_nWritten.load(), nEnd);
+    } else {
+        bytes.p1 = line.data();
+        bytes.n1 = line.size();
+    }
+    while (bytes.Size() > 0) {
+        const int fd = m_fd.load();
+        if (fd < 0) break;
+        const std::int64_t nFileSize = m_nFileSize.load();
+        const std::int64_t nRoom = m_nMaxBytes - nFileSize;
         std::size_t nTake = 0;
-        if (static_cast<std::int64_t>(chunk.size()) <= nRoom) {
-            nTake = chunk.size();
+        if (static_cast<std::int64_t>(bytes.Size()) <= nRoom) {
+            nTake = bytes.Size();
         } else if (nRoom > 0) {
-            const std::size_t nLastNewline = chunk.rfind('\n', static_cast<std::size_t>(nRoom - 1));
-            nTake = nLastNewline == std::string_view::npos ? 0 : nLastNewline + 1;
+            nTake = bytes.WholeLinesWithin(static_cast<std::size_t>(nRoom));
         }
         if (nTake == 0) {
             // After the exit flush the path is released: the few last lines need no rotation.
-            if (m_nFileSize > 0 && !m_strPath.empty()) {
-                RotateLocked();
+            if (nFileSize > 0 && !m_strPath.empty()) {
+                RotateAsWriter();
                 continue;
             }
-            const std::size_t nNewline = chunk.find('\n');
-            nTake = nNewline == std::string_view::npos ? chunk.size() : nNewline + 1;
+            nTake = bytes.FirstLine();
         }
-        WriteAll(m_fd, chunk.substr(0, nTake));
-        m_nFileSize += static_cast<std::int64_t>(nTake);
-        chunk.remove_prefix(nTake);
+        const std::uint64_t nWritten = m_nWritten.load();
+        if (bFromRing) {
+            m_nInFlightStart.store(nFileSize);
+            m_nInFlightEnd.store(nWritten + nTake);
+            m_nInFlightFd.store(fd);
+        }
+        bytes.WriteFirst(fd, nTake);
+        m_nFileSize.store(nFileSize + static_cast<std::int64_t>(nTake));
+        if (bFromRing) {
+            m_nWritten.store(nWritten + nTake);
+            m_nInFlightFd.store(-1);
+        }
+        bytes.DropFirst(nTake);
     }
+    // Entries the file could not take are dropped, so that the ring never stays full.
+    if (bFromRing) m_nWritten.store(nEnd);
 }
 
-void ErrorLogFile::RotateLocked() {
-    ::close(m_fd);
-    m_fd = -1;
-    // The older rotation is replaced; should the rename fail, the file starts over all the
-    // same, so the log stays bounded.
-    std::rename(m_strPath.c_str(), (m_strPath + ".1").c_str());
-    OpenFileLocked(true);
+void ErrorLogFile::RotateAsWriter() {
+    // The older rotation goes first: renaming over it would make the file system write the
+    // renamed file out at once. The file is renamed while open, so its descriptor stays valid
+    // for a signal until the new one takes its place; should the rename fail, the file starts
+    // over all the same, so the log stays bounded.
+    ::unlink(m_strOlderPath.c_str());
+    std::rename(m_strPath.c_str(), m_strOlderPath.c_str());
+    std::int64_t nSize = 0;
+    const int fd = OpenFile(true, nSize);
+    ReplaceDescriptorAsWriter(fd);
+    m_nFileSize.store(nSize);
+    if (fd < 0) m_bOpen.store(false);
+}
+
+void ErrorLogFile::FlushFromSignal() noexcept {
+    const pid_t nSelf = CurrentThreadId();
+    bool bHeld = false;
+    // This thread may itself be the writer, interrupted: then there is nobody to wait for.
+    if (m_nWriter.load() != nSelf) {
+        const std::int64_t nGiveUp = MonotonicNanos() + kSignalWaitNanos;
+        do {
+            pid_t nNobody = 0;
+            bHeld = m_nWriter.compare_exchange_strong(nNobody, nSelf);
+        } while (!bHeld && MonotonicNanos() < nGiveUp);
+    }
+    const int fd = m_fd.load();
+    if (fd >= 0) {
+        std::uint64_t nWritten = m_nWritten.load();
+        const std::uint64_t nCommitted = m_nCommitted.load();
+        const int nInFlightFd = m_nInFlightFd.load();
+        const std::uint64_t nInFlightEnd = m_nInFlightEnd.load();
+        if (!bHeld && nInFlightFd >= 0 && nInFlightEnd > nWritten) {
+            // What of the interrupted write reached the file is written.
+            struct stat st {};
+            if (::fstat(nInFlightFd, &st) == 0) {
+                const std::int64_t nDone = st.st_size - m_nInFlightStart.load();
+                if (nDone > 0)
+                    nWritten += std::min(static_cast<std::uint64_t>(nDone), nInFlightEnd - nWritten);
+            }
+        }
+        if (nCommitted > nWritten) {
+            const Bytes bytes = RingBytes(m_buffer, nWritten, nCommitted);
+            bytes.WriteFirst(fd, bytes.Size());
+            m_nFileSize.fetch_add(static_cast<std::int64_t>(bytes.Size()));
+            m_nWritten.store(nCommitted);
+        }
+    }
+    if (bHeld) m_nWriter.store(0);
+}
+
+void ErrorLogFile::LockForFork() {
+    m_mutex.lock();
+    AcquireWriter();
+    FlushAsWriter();
+}
+
+void ErrorLogFile::UnlockAfterFork() {
+    ReleaseWriter();
+    m_mutex.unlock();
 }
 
 }  // namespace zarn

@@ -2,6 +2,7 @@
 // them. Internal to the error log; tests use ErrorLogTap.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ private:
 
     std::mutex m_mutex;
     std::vector<ErrorLogTap*> m_taps;
+    std::atomic<bool> m_bAny{false};  // read without the lock: no tap, no cost
 };
 
 }  // namespace zarn

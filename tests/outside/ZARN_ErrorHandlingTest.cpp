@@ -1,10 +1,22 @@
 // The error log: where it opens, the exact bytes and form of its lines, buffering, rotation
-// under the size cap, and the taps that see every entry.
+// under the size cap, the taps that see every entry, entries that survive a crash of the
+// process, and entries that reach the file within a second.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -13,7 +25,10 @@
 #include <vector>
 
 #include "outside/ZARN_ErrorHandling.h"
+#include "outside/ZARN_ErrorLogClock.h"
+#include "outside/ZARN_ErrorLogFile.h"
 #include "outside/ZARN_ErrorLogTap.h"
+#include "outside/ZARN_ErrorLogTimeStamp.h"
 
 namespace fs = std::filesystem;
 
@@ -59,6 +74,75 @@ private:
     std::optional<std::string> m_old;
 };
 
+// The log's flush thread on a clock that moves only when the test moves it. Advance returns
+// once the thread has looked at the new time and waits again.
+class ManualLogClock final : public zarn::ErrorLogClock {
+public:
+    TimePoint Now() const override {
+        std::lock_guard lock(m_mutex);
+        return m_now;
+    }
+
+    void Wait(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+              std::optional<TimePoint> deadline) override {
+        {
+            std::lock_guard state(m_mutex);
+            m_pCv = &cv;
+            m_pWaitMutex = lock.mutex();
+            ++m_nWaits;
+            m_bTimed = deadline.has_value();
+            m_bInWait = true;
+        }
+        m_changed.notify_all();
+        if (!deadline || Now() < *deadline) cv.wait(lock);
+        std::lock_guard state(m_mutex);
+        m_bInWait = false;
+    }
+
+    // Until the thread waits for a deadline: an entry waits to be written.
+    void AwaitTimedWait() {
+        std::unique_lock state(m_mutex);
+        m_changed.wait(state, [this] { return m_bInWait && m_bTimed; });
+    }
+
+    void Advance(std::chrono::milliseconds duration) {
+        std::unique_lock state(m_mutex);
+        m_changed.wait(state, [this] { return m_bInWait; });
+        std::mutex* pWaitMutex = m_pWaitMutex;
+        std::condition_variable* pCv = m_pCv;
+        state.unlock();
+        // Held, the thread is inside its wait or has not begun the next one.
+        std::unique_lock waitLock(*pWaitMutex);
+        state.lock();
+        m_now += duration;
+        const std::uint64_t nBefore = m_nWaits;
+        state.unlock();
+        pCv->notify_all();
+        waitLock.unlock();
+        state.lock();
+        m_changed.wait(state, [&] { return m_nWaits > nBefore; });
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    TimePoint m_now{};
+    std::condition_variable* m_pCv = nullptr;
+    std::mutex* m_pWaitMutex = nullptr;
+    std::uint64_t m_nWaits = 0;
+    bool m_bTimed = false;
+    bool m_bInWait = false;
+};
+
+class ScopedLogClock {
+public:
+    explicit ScopedLogClock(zarn::ErrorLogClock& clock) { zarn::SetErrorLogClock(&clock); }
+    ~ScopedLogClock() { zarn::SetErrorLogClock(nullptr); }
+    ScopedLogClock(const ScopedLogClock&) = delete;
+    ScopedLogClock& operator=(const ScopedLogClock&) = delete;
+};
+
+// Every test's log runs on a manual clock: nothing is written by time unless the test says so.
 class ZARN_ErrorHandlingTest : public ::testing::Test {
 protected:
     ZARN_ErrorHandlingTest() {
@@ -73,6 +157,8 @@ protected:
     }
     std::string Content() { return ReadFile(path); }
 
+    ManualLogClock clock;
+    ScopedLogClock clockScope{clock};
     fs::path folder;
     fs::path path;
     ScopedEnv noCap{"ZARN_ERROR_LOG_MAX_BYTES", nullptr};
@@ -105,15 +191,16 @@ TEST_F(ZARN_ErrorHandlingTest, EntriesAreBufferedUntilFlushed) {
     zarn::FlushErrorLog();
     EXPECT_EQ(Lines(Content()).size(), 1u);
 
-    // More than 8 KiB of entries go out without being asked.
+    // More than the buffer holds goes out without being asked.
     const std::string strLong(100, 'x');
-    for (int i = 0; i < 90; ++i) _AfxZARNErrorHandlingAddErrorMsg('T', "%s", strLong.c_str());
+    const int nLong = static_cast<int>(zarn::ErrorLogFile::kBufferSize / 100) + 10;
+    for (int i = 0; i < nLong; ++i) _AfxZARNErrorHandlingAddErrorMsg('T', "%s", strLong.c_str());
     EXPECT_GT(Lines(Content()).size(), 1u);
 
     _AfxZARNErrorHandlingAddErrorMsg('T', "last");
     ASSERT_TRUE(_AfxZARNErrorHandlingUnInitialise());
     const std::vector<std::string> lines = Lines(Content());
-    ASSERT_EQ(lines.size(), 92u);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(nLong) + 2);
     EXPECT_EQ(lines.back().substr(24), "T last");
     EXPECT_FALSE(_AfxZARNErrorHandlingUnInitialise());
 }
@@ -289,6 +376,356 @@ TEST_F(ZARN_ErrorHandlingTest, ConcurrentWritersLoseNoEntryAndMixNoLine) {
     for (const std::string& strLine : lines)
         ASSERT_TRUE(std::regex_match(strLine.substr(24), entry)) << strLine;
     EXPECT_EQ(tap.Entries().size(), static_cast<std::size_t>(kThreads * kEach));
+}
+
+TEST_F(ZARN_ErrorHandlingTest, APercentSignInAFixedTextFollowsThePrintfRules) {
+    struct Case {
+        const char* pszFormat;
+        const char* pszText;
+    };
+    const Case cases[] = {
+        {"CZARN_DataManagerCtrl::SetSingleValue", "CZARN_DataManagerCtrl::SetSingleValue"},
+        {"\tINFORMATION! DataManager On Timer", "\tINFORMATION! DataManager On Timer"},
+        {"50%% done", "50% done"},
+        {"ends in %", "ends in %"},  // a conversion cut short stands as written
+        {"an %y unknown conversion", "an %y unknown conversion"},
+    };
+    ASSERT_TRUE(_AfxZARNErrorHandlingInitialise(path.c_str()));
+    zarn::ErrorLogTap tap;
+    for (const Case& c : cases) _AfxZARNErrorHandlingAddErrorMsg(0, c.pszFormat);
+    ASSERT_TRUE(_AfxZARNErrorHandlingUnInitialise());
+    const std::vector<std::string> lines = Lines(Content());
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].pszFormat);
+        EXPECT_EQ(tap.Texts().at(i), cases[i].pszText);
+        EXPECT_EQ(lines[i].substr(24), std::string("0 ") + cases[i].pszText);
+    }
+}
+
+TEST_F(ZARN_ErrorHandlingTest, ALineLongerThanTheBufferKeepsItsPlace) {
+    ASSERT_TRUE(_AfxZARNErrorHandlingInitialise(path.c_str()));
+    const std::string strHuge(zarn::ErrorLogFile::kBufferSize + 10, 'H');
+    _AfxZARNErrorHandlingAddErrorMsg('T', "before");
+    _AfxZARNErrorHandlingAddErrorMsg('T', "%s", strHuge.c_str());
+    _AfxZARNErrorHandlingAddErrorMsg('T', "after");
+    ASSERT_TRUE(_AfxZARNErrorHandlingUnInitialise());
+    const std::vector<std::string> lines = Lines(Content());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].substr(24), "T before");
+    EXPECT_EQ(lines[1].substr(24), "T " + strHuge);
+    EXPECT_EQ(lines[2].substr(24), "T after");
+}
+
+TEST_F(ZARN_ErrorHandlingTest, EntriesGoingRoundTheBufferComeOutWholeAndInOrder) {
+    // Lines of 30 to 95 bytes, flushed at uneven points, go round the buffer several times, so
+    // that lines straddle its end; a rotation falls among them too.
+    ASSERT_TRUE(_AfxZARNErrorHandlingInitialise(path.c_str()));
+    const int nEntries = static_cast<int>(4 * zarn::ErrorLogFile::kBufferSize / 60);
+    for (int i = 0; i < nEntries; ++i) {
+        _AfxZARNErrorHandlingAddErrorMsg('T', "entry %06d %s", i,
+                                         std::string(static_cast<std::size_t>(i % 67), 'w').c_str());
+        if (i % 1009 == 0) zarn::FlushErrorLog();
+    }
+    ASSERT_TRUE(_AfxZARNErrorHandlingUnInitialise());
+    std::vector<std::string> lines = Lines(ReadFile(path.string() + ".1"));
+    const std::vector<std::string> newer = Lines(Content());
+    lines.insert(lines.end(), newer.begin(), newer.end());
+    const std::size_t nFirst = lines.size() - static_cast<std::size_t>(nEntries);
+    ASSERT_GE(lines.size(), static_cast<std::size_t>(nEntries));
+    for (int i = 0; i < nEntries; ++i) {
+        const std::string strExpected = "T entry " + std::string(6 - std::to_string(i).size(), '0') +
+                                        std::to_string(i) + " " +
+                                        std::string(static_cast<std::size_t>(i % 67), 'w');
+        ASSERT_EQ(lines[nFirst + static_cast<std::size_t>(i)].substr(24), strExpected);
+    }
+}
+
+TEST_F(ZARN_ErrorHandlingTest, AnEntryFollowedBySilenceReachesTheFileWithinASecond) {
+    ASSERT_TRUE(_AfxZARNErrorHandlingInitialise(path.c_str()));
+    _AfxZARNErrorHandlingAddErrorMsg(0, "CZARN_DataManagerCtrl::SetSingleValue");
+    clock.AwaitTimedWait();
+    EXPECT_EQ(Content(), "");  // neither written at once nor by the caller
+    clock.Advance(std::chrono::milliseconds(1000));
+    const std::vector<std::string> lines = Lines(Content());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(24), "0 CZARN_DataManagerCtrl::SetSingleValue");
+
+    // And so is the next one, after more silence.
+    _AfxZARNErrorHandlingAddErrorMsg(0, "CZARN_DataManagerCtrl::AddVariable");
+    clock.AwaitTimedWait();
+    clock.Advance(std::chrono::milliseconds(1000));
+    EXPECT_EQ(Lines(Content()).size(), 2u);
+}
+
+// Sets the time zone for one test and puts the old one back.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* pszZone) : m_env("TZ", pszZone) { tzset(); }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    // Destroyed after the environment is back, so the old zone is read again.
+    struct ReadZoneAgain {
+        ~ReadZoneAgain() { tzset(); }
+    } m_readAgain;
+    ScopedEnv m_env;
+};
+
+TEST(ZARN_ErrorLogTimeStampTest, EachStampIsTheLocalTimeOfItsOwnMoment) {
+    // Central European time, with its summer time, written out so no time zone file is needed.
+    const ScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    struct Case {
+        std::time_t nSecond;
+        long nNanos;
+        const char* pszStamp;
+    };
+    // One after the other through the same stamp keeper, as entries come.
+    const Case cases[] = {
+        {1711846799, 0, "2024-03-31 01:59:59.000"},          // the last second of winter time
+        {1711846799, 999999999, "2024-03-31 01:59:59.999"},  // same second, other milliseconds
+        {1711846800, 0, "2024-03-31 03:00:00.000"},          // summer time begins
+        {1711846800, 5000000, "2024-03-31 03:00:00.005"},
+        {1711846799, 500000000, "2024-03-31 01:59:59.500"},  // the wall clock set back
+        {1711922399, 123000000, "2024-03-31 23:59:59.123"},
+        {1711922400, 0, "2024-04-01 00:00:00.000"},            // a new day
+        {253402297200, 42000000, "10000-01-01 00:00:00.042"},  // a fifth digit of year
+    };
+    zarn::ErrorLogTimeStamp stamp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszStamp);
+        char szStamp[zarn::ErrorLogTimeStamp::kMaxSize];
+        const std::size_t nSize = stamp.Write(timespec{c.nSecond, c.nNanos}, szStamp);
+        EXPECT_EQ(std::string(szStamp, nSize), c.pszStamp);
+    }
+}
+
+// A crash of the host: entries written before it are in the file.
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+void WriteDyingWords() {
+    _AfxZARNErrorHandlingAddErrorMsg(0, "CZARN_DataManagerCtrl::SetSingleValue");
+    _AfxZARNErrorHandlingAddErrorMsg(0, " Erreur lecture Vum\xE8tres 3\n");
+    _AfxZARNErrorHandlingAddErrorMsg('E', "value %d", 42);
+}
+
+void ExpectDyingWords(const std::string& strContent) {
+    const std::vector<std::string> lines = Lines(strContent);
+    ASSERT_EQ(lines.size(), 3u) << strContent;
+    EXPECT_EQ(lines[0].substr(24), "0 CZARN_DataManagerCtrl::SetSingleValue");
+    EXPECT_EQ(lines[1].substr(24), "0  Erreur lecture Vum\xE8tres 3");
+    EXPECT_EQ(lines[2].substr(24), "E value 42");
+}
+
+void TouchAForbiddenPage() {
+    void* pPage = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile char*>(pPage) = 1;
+}
+
+TEST_F(ZARN_ErrorHandlingTest, EntriesBeforeAFatalSignalAreInTheFile) {
+    struct Case {
+        const char* pszName;
+        void (*pfnDie)();
+        int nSignal;
+        bool bSanitizerReports;  // the address sanitizer takes this signal too, and must still report
+    };
+    const Case cases[] = {
+        {"abort", [] { std::abort(); }, SIGABRT, false},
+        {"a write to a forbidden page", &TouchAForbiddenPage, SIGSEGV, true},
+        {"SIGBUS", [] { raise(SIGBUS); }, SIGBUS, true},
+        {"SIGFPE", [] { raise(SIGFPE); }, SIGFPE, true},
+        {"a trap instruction", [] { __builtin_trap(); }, SIGILL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        fs::remove(path);
+        const bool bSanitizer = kAddressSanitizer && c.bSanitizerReports;
+        const int nSignal = c.nSignal;
+        EXPECT_EXIT(
+            {
+                _AfxZARNErrorHandlingInitialise(path.c_str());
+                WriteDyingWords();
+                c.pfnDie();
+            },
+            [&](int nStatus) {
+                if (bSanitizer)
+                    return WIFSIGNALED(nStatus) || (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) != 0);
+                return WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == nSignal;
+            },
+            bSanitizer ? "AddressSanitizer" : "");
+        ExpectDyingWords(Content());
+    }
+}
+
+// An earlier handler writes what it got, then ends the process as a host's crash reporter would.
+void WriteNumber(int nValue) {
+    char szDigits[12];
+    int nSize = 0;
+    do {
+        szDigits[sizeof szDigits - 1 - nSize++] = static_cast<char>('0' + nValue % 10);
+        nValue /= 10;
+    } while (nValue != 0);
+    (void)!write(STDERR_FILENO, szDigits + sizeof szDigits - nSize, static_cast<std::size_t>(nSize));
+}
+
+void EarlierPlainHandler(int nSignal) {
+    constexpr char kText[] = "earlier plain handler took signal ";
+    (void)!write(STDERR_FILENO, kText, sizeof kText - 1);
+    WriteNumber(nSignal);
+    _exit(42);
+}
+
+void EarlierInfoHandler(int nSignal, siginfo_t* pInfo, void* pContext) {
+    constexpr char kText[] = "earlier SA_SIGINFO handler took signal ";
+    (void)!write(STDERR_FILENO, kText, sizeof kText - 1);
+    WriteNumber(nSignal);
+    if (pInfo != nullptr && pInfo->si_signo == nSignal && pContext != nullptr) {
+        constexpr char kInfo[] = " with its information";
+        (void)!write(STDERR_FILENO, kInfo, sizeof kInfo - 1);
+    }
+    _exit(43);
+}
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+
+struct HandlerForm {
+    const char* pszName;
+    bool bInfo;
+    int nExitCode;
+};
+constexpr HandlerForm kHandlerForms[] = {{"plain", false, 42}, {"SA_SIGINFO", true, 43}};
+
+struct sigaction EarlierHandler(const HandlerForm& form) {
+    struct sigaction action {};
+    if (form.bInfo) {
+        action.sa_sigaction = &EarlierInfoHandler;
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
+    } else {
+        action.sa_handler = &EarlierPlainHandler;
+        action.sa_flags = SA_RESTART;
+    }
+    sigemptyset(&action.sa_mask);
+    return action;
+}
+
+TEST_F(ZARN_ErrorHandlingTest, AFatalSignalGoesOnToTheHandlerThatWasThere) {
+    for (const HandlerForm& form : kHandlerForms) {
+        for (const int nSignal : kFatalSignals) {
+            SCOPED_TRACE(std::string(form.pszName) + " handler of signal " + std::to_string(nSignal));
+            fs::remove(path);
+            const std::string strExpected = std::string("earlier ") + form.pszName + " handler took signal " +
+                                            std::to_string(nSignal) +
+                                            (form.bInfo ? " with its information" : "");
+            EXPECT_EXIT(
+                {
+                    const struct sigaction earlier = EarlierHandler(form);
+                    sigaction(nSignal, &earlier, nullptr);
+                    _AfxZARNErrorHandlingInitialise(path.c_str());
+                    WriteDyingWords();
+                    raise(nSignal);
+                },
+                ::testing::ExitedWithCode(form.nExitCode), strExpected);
+            ExpectDyingWords(Content());
+        }
+    }
+}
+
+TEST_F(ZARN_ErrorHandlingTest, ClosingPutsBackTheSignalHandlersFoundAtOpening) {
+    for (const HandlerForm& form : kHandlerForms) {
+        SCOPED_TRACE(form.pszName);
+        struct sigaction originals[std::size(kFatalSignals)];
+        const struct sigaction earlier = EarlierHandler(form);
+        for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+            sigaction(kFatalSignals[i], &earlier, &originals[i]);
+        const auto isEarlier = [&](const struct sigaction& action) {
+            return form.bInfo
+                       ? (action.sa_flags & SA_SIGINFO) != 0 && action.sa_sigaction == earlier.sa_sigaction
+                       : (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == earlier.sa_handler;
+        };
+
+        // Opened twice, the log still puts back the handler from before the first time.
+        ASSERT_TRUE(_AfxZARNErrorHandlingInitialise(path.c_str()));
+        ASSERT_TRUE(_AfxZARNErrorHandlingInitialise(path.c_str()));
+        for (const int nSignal : kFatalSignals) {
+            struct sigaction current {};
+            sigaction(nSignal, nullptr, &current);
+            EXPECT_FALSE(isEarlier(current)) << "signal " << nSignal;
+        }
+        ASSERT_TRUE(_AfxZARNErrorHandlingUnInitialise());
+        for (const int nSignal : kFatalSignals) {
+            struct sigaction current {};
+            sigaction(nSignal, nullptr, &current);
+            EXPECT_TRUE(isEarlier(current)) << "signal " << nSignal;
+            EXPECT_EQ(current.sa_flags & (SA_SIGINFO | SA_RESTART), earlier.sa_flags) << "signal " << nSignal;
+        }
+        for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+            sigaction(kFatalSignals[i], &originals[i], nullptr);
+    }
+}
+
+TEST_F(ZARN_ErrorHandlingTest, ASignalInTheMiddleOfAnEntryLosesNoCompleteOneAndMixesNoLine) {
+    // A thread writes entries as fast as it can and is stopped by the signal wherever it happens
+    // to be: copying an entry, or writing the file itself. The file must hold every entry it
+    // had finished, each whole, once, in order.
+    struct Case {
+        const char* pszName;
+        const char* pszCap;  // null: the default, every entry stays in the current file
+        int nFlushEvery;     // 0: the flush thread writes the file
+    };
+    const Case cases[] = {
+        {"the flush thread writes", nullptr, 0},
+        {"the flush thread writes and rotates", "65536", 0},
+        {"the stopped thread writes", nullptr, 5},
+        {"the stopped thread writes and rotates", "65536", 5},
+    };
+    constexpr int kFinishedAtLeast = 2000;
+    for (int nRound = 0; nRound < 20; ++nRound) {
+        const Case& c = cases[static_cast<std::size_t>(nRound) % std::size(cases)];
+        SCOPED_TRACE(std::string(c.pszName) + ", round " + std::to_string(nRound));
+        const ScopedEnv cap("ZARN_ERROR_LOG_MAX_BYTES", c.pszCap);
+        fs::remove(path);
+        fs::remove(path.string() + ".1");
+        const int nFinishedAtLeast = kFinishedAtLeast + nRound * 311;
+        const int nFlushEvery = c.nFlushEvery;
+        EXPECT_EXIT(
+            {
+                _AfxZARNErrorHandlingInitialise(path.c_str());
+                std::atomic<int> nFinished{0};
+                std::thread writer([&] {
+                    for (int i = 0;; ++i) {
+                        _AfxZARNErrorHandlingAddErrorMsg('T', "entry %07d", i);
+                        if (nFlushEvery > 0 && i % nFlushEvery == 0) zarn::FlushErrorLog();
+                        nFinished.store(i + 1);
+                    }
+                });
+                while (nFinished.load() < nFinishedAtLeast) std::this_thread::yield();
+                pthread_kill(writer.native_handle(), SIGABRT);
+                for (;;) pause();
+            },
+            ::testing::KilledBySignal(SIGABRT), "");
+        std::vector<std::string> lines = Lines(ReadFile(path.string() + ".1"));
+        const std::vector<std::string> newer = Lines(Content());
+        lines.insert(lines.end(), newer.begin(), newer.end());
+        ASSERT_FALSE(lines.empty());
+        const std::regex entry(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} T entry (\d{7}))");
+        int nNext = c.pszCap == nullptr ? 0 : -1;  // under the cap, the oldest entries are gone
+        for (const std::string& strLine : lines) {
+            std::smatch match;
+            ASSERT_TRUE(std::regex_match(strLine, match, entry)) << strLine;
+            const int nNumber = std::stoi(match[1]);
+            if (nNext >= 0) {
+                ASSERT_EQ(nNumber, nNext) << "an entry lost or written twice";
+            }
+            nNext = nNumber + 1;
+        }
+        EXPECT_GE(nNext, nFinishedAtLeast);
+    }
 }
 
 }  // namespace
