@@ -147,13 +147,18 @@ BENCHMARK(BM_Baseline_WriteThrough);
 
 int main(int argc, char** argv) {
     return zarn::bench::RunWithRatios(
-        argc, argv,
+        argc, argv, "error log",
         {
-            {"BM_SetSingleValue/log:1", "BM_GetSingleValue/log:1", 2.0},
-            {"BM_SetSingleValue/log:0", "BM_GetSingleValue/log:0", 2.0},
-            {"BM_SetSingleValue/all_threads/log:1/process_time", "BM_GetSingleValue/log:1"},
-            {"BM_AddErrorMsg", "BM_Baseline_BufferedAppend"},
-            {"BM_AddErrorMsg/all_threads/process_time", "BM_Baseline_BufferedAppend"},
-            {"BM_Baseline_WriteThrough", "BM_AddErrorMsg/all_threads/process_time"},
+            {"BM_SetSingleValue/log:1", "BM_GetSingleValue/log:1", 2.0, 0,
+             "SetSingleValue / GetSingleValue, log open"},
+            {"BM_SetSingleValue/log:0", "BM_GetSingleValue/log:0", 2.0, 0,
+             "SetSingleValue / GetSingleValue, no log"},
+            {"BM_SetSingleValue/all_threads/log:1/process_time", "BM_GetSingleValue/log:1", 0, 0,
+             "SetSingleValue (all threads) / GetSingleValue, log open"},
+            {"BM_AddErrorMsg", "BM_Baseline_BufferedAppend", 0, 0, "one entry / buffered append"},
+            {"BM_AddErrorMsg/all_threads/process_time", "BM_Baseline_BufferedAppend", 0, 0,
+             "one entry (all threads) / buffered append"},
+            {"BM_Baseline_WriteThrough", "BM_AddErrorMsg/all_threads/process_time", 0, 0,
+             "write-through entry / one entry (all threads)"},
         });
 }
