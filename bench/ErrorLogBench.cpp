@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Each benchmark runs this often and the fastest run counts: the machine's noise only slows.
+constexpr int kRepeats = 5;
 constexpr const char* kVariable = "PresetVolume_Left3";  // 18 bytes, mixed case
 constexpr const char* kControl = "FaderLeft";
 constexpr const char* kTrace = "CZARN_DataManagerCtrl::SetSingleValue";
@@ -83,7 +85,7 @@ void BM_GetSingleValue(benchmark::State& state) {
     ctrl.SetSingleValue(kControl, kVariable, 7, 0);
     for (auto _ : state) benchmark::DoNotOptimize(ctrl.GetSingleValue(kVariable, 0));
 }
-BENCHMARK(BM_GetSingleValue)->ArgName("log")->Arg(0)->Arg(1);
+BENCHMARK(BM_GetSingleValue)->ArgName("log")->Arg(0)->Arg(1)->Repetitions(kRepeats);
 
 void BM_SetSingleValue(benchmark::State& state) {
     const LogScope log(state.range(0) != 0);
@@ -94,12 +96,13 @@ void BM_SetSingleValue(benchmark::State& state) {
     for (auto _ : state) ctrl.SetSingleValue(kControl, kVariable, ++lValue, 0);
     benchmark::DoNotOptimize(ctrl.GetSingleValue(kVariable, 0));
 }
-BENCHMARK(BM_SetSingleValue)->ArgName("log")->Arg(0)->Arg(1);
+BENCHMARK(BM_SetSingleValue)->ArgName("log")->Arg(0)->Arg(1)->Repetitions(kRepeats);
 BENCHMARK(BM_SetSingleValue)
     ->Name("BM_SetSingleValue/all_threads")
     ->ArgName("log")
     ->Arg(1)
-    ->MeasureProcessCPUTime();
+    ->MeasureProcessCPUTime()
+    ->Repetitions(kRepeats);
 
 // One trace entry with the log open.
 void BM_AddErrorMsg(benchmark::State& state) {
@@ -107,8 +110,8 @@ void BM_AddErrorMsg(benchmark::State& state) {
     if (!log.IsOpen()) state.SkipWithError("the log did not open");
     for (auto _ : state) benchmark::DoNotOptimize(_AfxZARNErrorHandlingAddErrorMsg(0, kTrace));
 }
-BENCHMARK(BM_AddErrorMsg);
-BENCHMARK(BM_AddErrorMsg)->Name("BM_AddErrorMsg/all_threads")->MeasureProcessCPUTime();
+BENCHMARK(BM_AddErrorMsg)->Repetitions(kRepeats);
+BENCHMARK(BM_AddErrorMsg)->Name("BM_AddErrorMsg/all_threads")->MeasureProcessCPUTime()->Repetitions(kRepeats);
 
 // The finished line appended to a string under a mutex, the string written out past 8 KiB.
 void BM_Baseline_BufferedAppend(benchmark::State& state) {
@@ -127,7 +130,7 @@ void BM_Baseline_BufferedAppend(benchmark::State& state) {
     }
     if (fd >= 0) ::close(fd);
 }
-BENCHMARK(BM_Baseline_BufferedAppend);
+BENCHMARK(BM_Baseline_BufferedAppend)->Repetitions(kRepeats);
 
 // The finished line written to the file at once, as a log without a buffer would.
 void BM_Baseline_WriteThrough(benchmark::State& state) {
@@ -141,7 +144,7 @@ void BM_Baseline_WriteThrough(benchmark::State& state) {
     }
     if (fd >= 0) ::close(fd);
 }
-BENCHMARK(BM_Baseline_WriteThrough);
+BENCHMARK(BM_Baseline_WriteThrough)->Repetitions(kRepeats);
 
 }  // namespace
 
@@ -153,12 +156,12 @@ int main(int argc, char** argv) {
              "SetSingleValue / GetSingleValue, log open"},
             {"BM_SetSingleValue/log:0", "BM_GetSingleValue/log:0", 2.0, 0,
              "SetSingleValue / GetSingleValue, no log"},
-            {"BM_SetSingleValue/all_threads/log:1/process_time", "BM_GetSingleValue/log:1", 0, 0,
+            {"BM_SetSingleValue/all_threads/log:1", "BM_GetSingleValue/log:1", 0, 0,
              "SetSingleValue (all threads) / GetSingleValue, log open"},
             {"BM_AddErrorMsg", "BM_Baseline_BufferedAppend", 0, 0, "one entry / buffered append"},
-            {"BM_AddErrorMsg/all_threads/process_time", "BM_Baseline_BufferedAppend", 0, 0,
+            {"BM_AddErrorMsg/all_threads", "BM_Baseline_BufferedAppend", 0, 0,
              "one entry (all threads) / buffered append"},
-            {"BM_Baseline_WriteThrough", "BM_AddErrorMsg/all_threads/process_time", 0, 0,
+            {"BM_Baseline_WriteThrough", "BM_AddErrorMsg/all_threads", 0, 0,
              "write-through entry / one entry (all threads)"},
         });
 }

@@ -18,8 +18,9 @@ namespace {
 
 // Hands each record to the control in line order. Once the registry outgrows the processor's
 // caches, a variable record waits until a few more lines have been read: meanwhile the
-// registry's slot for its name is fetched from memory, which would otherwise be the main cost of
-// entering a name. Nothing is observable in between: reading lines touches nothing but the text.
+// registry's slot for its name and its place in its group are fetched from memory, which would
+// otherwise be the main cost of entering a name and placing the member. Nothing is observable in between:
+// reading lines touches nothing but the text.
 class RecordApplier final : public zarn::CsvDescriptionSink {
 public:
     explicit RecordApplier(CZARN_DataManagerCtrl& ctrl) : m_ctrl(ctrl) {}
@@ -33,6 +34,10 @@ public:
             m_ctrl.ApplyVariableRecord(record);
             return;
         }
+        // The member's place in its group is fetched too: in a description that lists its
+        // variables in another order than their groups' positions, it lies anywhere.
+        if (CObject* pGroup = m_ctrl.m_arrGroups.GetAt(record.lGroupIndex))
+            static_cast<const CZARN_Group*>(pGroup)->PrefetchElementAt(record.lPosition);
         if (m_nWaiting == kWaiting) ApplyOldest();
         m_waiting[(m_nOldest + m_nWaiting) % kWaiting] = record;
         ++m_nWaiting;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "outside/CZARN_Data.h"
+#include "outside/ZARN_FixedPool.h"
 #include "outside/ZARN_LayoutGeneration.h"
 #include "platform/core/AllocationFaults.h"
 #include "platform/core/MemoryException.h"
@@ -19,6 +20,27 @@ CZARN_Group::CZARN_Group(CString strName, SHORT sStartLocation, DWORD dwStartAdd
 
 // The members may be gone already: nothing here may look at them.
 CZARN_Group::~CZARN_Group() = default;
+
+namespace {
+
+// Never destroyed: groups that static destructors tear down may still give their pages back.
+// nCellSize: the size of a page, the same on every call.
+zarn::ZARN_FixedPool& PagePool(std::size_t nCellSize) {
+    static auto* pPool = new zarn::ZARN_FixedPool(nCellSize);
+    return *pPool;
+}
+
+}  // namespace
+
+void CZARN_Group::PageDeleter::operator()(Page* pPage) const noexcept {
+    pPage->~Page();
+    PagePool(sizeof(Page)).Free(pPage);
+}
+
+// Throws std::bad_alloc when the pool has no room to give.
+CZARN_Group::PagePtr CZARN_Group::NewPage() {
+    return PagePtr(::new (PagePool(sizeof(Page)).Allocate()) Page());
+}
 
 void CZARN_Group::SetElementAt(int nIndex, CObject* pElement) {
     if (nIndex < 0 || nIndex > kMaxElementIndex) return;
@@ -40,7 +62,7 @@ void CZARN_Group::SetElementAt(int nIndex, CObject* pElement) {
     if (nPage >= m_pages.size() || !m_pages[nPage]) {
         if (zplat::ShouldFailAllocation(zplat::AllocSite::Collection)) AfxThrowMemoryException();
         try {
-            auto pPage = std::make_unique<Page>();
+            PagePtr pPage = NewPage();
             if (nPage >= m_pages.size()) m_pages.resize(nPage + 1);
             m_pages[nPage] = std::move(pPage);
         } catch (const std::bad_alloc&) {

@@ -67,6 +67,18 @@ public:
     int GetWalkPosition() const { return m_nLastPosition; }
     void SetWalkPosition(int nPosition) { m_nLastPosition = nPosition; }
 
+    // Starts fetching what SetElementAt(nIndex, ...) will touch, when the place already exists;
+    // it changes nothing and never faults.
+    void PrefetchElementAt(int nIndex) const {
+        // Pages exist only below kMaxElementIndex, so the page count bounds the index from above.
+        if (nIndex < 0) return;
+        const auto nPage = static_cast<std::size_t>(nIndex >> kPageShift);
+        if (nPage >= m_pages.size() || !m_pages[nPage]) return;
+        const Page* pPage = m_pages[nPage].get();
+        __builtin_prefetch(&pPage->nOccupied);
+        __builtin_prefetch(&pPage->apElements[nIndex & (kPageSize - 1)]);
+    }
+
     CString GetName() const;
     DWORD GetSize() const;
     DWORD GetStartAdress() const;
@@ -84,6 +96,12 @@ private:
         std::uint64_t nOccupied = 0;
         CObject* apElements[kPageSize] = {};
     };
+    // Pages come from a pool of their own, so the pages of a large registry lie together.
+    struct PageDeleter {
+        void operator()(Page* pPage) const noexcept;
+    };
+    using PagePtr = std::unique_ptr<Page, PageDeleter>;
+    static PagePtr NewPage();
 
     DWORD SumOfValueCounts() const;
     void PrefetchPage(std::size_t nPage) const;
@@ -98,7 +116,7 @@ private:
     SHORT m_sStartLocation;
     DWORD m_dwStartAddress;
     DWORD m_dwSize;
-    std::vector<std::unique_ptr<Page>> m_pages;  // by position / kPageSize, null where none is held
+    std::vector<PagePtr> m_pages;  // by position / kPageSize, null where none is held
     int m_nCount = 0;
     std::int32_t m_nLastPosition = -1;  // the position given last; -1 before the first
     std::vector<MemberSlot> m_layout;

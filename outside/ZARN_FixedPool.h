@@ -10,8 +10,15 @@
 namespace zarn {
 
 // A freed cell is reused before fresh ones; a block whose cells are all free goes back to the
-// heap unless it is the last block with room. Thread-safe. Under the address sanitizer every
-// cell is a heap block of its own, so the sanitizer still sees each cell's bounds and lifetime.
+// heap unless it is the last block with room (a block of a chunk goes back to its chunk). Thread-safe. Under
+// the address sanitizer every cell is a heap block of its own, so the sanitizer still sees each cell's bounds
+// and lifetime.
+//
+// Once a pool holds kBlocksBeforeChunks blocks, further blocks are carved from 2 MiB chunks that
+// the system is asked to back with huge pages: a registry of a million variables then walks its
+// objects in any order without a page-table miss per object. A small pool never asks for one, so
+// it costs no more than its 64 KiB blocks; a chunk goes back to the heap when its last block is
+// emptied.
 class ZARN_FixedPool {
 public:
     // nCellSize: at least 4 and a multiple of 4; cells are aligned to 8 when nCellSize is.
@@ -26,11 +33,19 @@ public:
     // p came from Allocate of this pool.
     void Free(void* p) noexcept;
 
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+    static constexpr std::size_t kChunkSize = std::size_t{1} << 21;
+    static constexpr std::size_t kBlocksBeforeChunks = 32;
+
 private:
     struct Block;
-    static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+    struct Chunk;
 
     Block* NewBlock();
+    Block* BlockFromChunk();
+    // An emptied block leaves the pool: to the heap, or back to its chunk (and the chunk to the
+    // heap when it was its last block in use).
+    void ReleaseBlock(Block* pBlock) noexcept;
     void Unlink(Block* pBlock) noexcept;
     void PushFront(Block* pBlock) noexcept;
 
@@ -39,6 +54,8 @@ private:
     std::uint32_t m_nCells;     // cells per block
     Block* m_pRoomy = nullptr;  // the blocks with a free cell, most recent first
     std::size_t m_nRoomy = 0;
+    std::size_t m_nBlocks = 0;  // blocks the pool holds, in chunks or not
+    Block* m_pSpare = nullptr;  // blocks of chunks that no cell uses, ready to be taken
     std::mutex m_mutex;
 };
 

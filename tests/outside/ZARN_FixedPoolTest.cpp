@@ -1,9 +1,12 @@
 // The pools that variables and their single values come from: cells never overlap, freed cells
 // come back, and blocks emptied go back without disturbing the cells still in use.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -44,6 +47,43 @@ TEST(ZARN_FixedPool, CellsStayApartAcrossBlocksAndReuse) {
         for (std::size_t n = cells.size() / 2; n < cells.size(); ++n)
             ASSERT_EQ(cells[n][0], static_cast<unsigned char>(n & 0xFF)) << n;
         for (std::size_t n = cells.size() / 2; n < cells.size(); ++n) pool.Free(cells[n]);
+    }
+}
+
+// A large pool takes its further blocks from 2 MiB chunks: they hold cells like any block, and a
+// chunk whose blocks are all emptied goes back to the heap, in whatever order its cells went.
+TEST(ZARN_FixedPool, ChunksOfALargePoolServeAndGoBackWhenEmptied) {
+    constexpr std::size_t kCellSize = 1024;
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const std::size_t nBefore = heapInUse();
+    {
+        zarn::ZARN_FixedPool pool(kCellSize);
+        const std::size_t nPerBlock = (zarn::ZARN_FixedPool::kBlockSize - 64) / kCellSize;
+        const std::size_t nBlocksPerChunk =
+            zarn::ZARN_FixedPool::kChunkSize / zarn::ZARN_FixedPool::kBlockSize;
+        // The small blocks, then three chunks and part of a fourth.
+        const std::size_t nCells =
+            nPerBlock * (zarn::ZARN_FixedPool::kBlocksBeforeChunks + 3 * nBlocksPerChunk + 5);
+        std::mt19937 random(7);
+        for (int nRound = 0; nRound < 2; ++nRound) {
+            std::vector<unsigned char*> cells;
+            for (std::size_t n = 0; n < nCells; ++n) {
+                cells.push_back(static_cast<unsigned char*>(pool.Allocate()));
+                std::memset(cells.back(), static_cast<int>(n & 0xFF), kCellSize);
+            }
+            EXPECT_EQ(std::set<unsigned char*>(cells.begin(), cells.end()).size(), cells.size());
+            for (std::size_t n = 0; n < cells.size(); ++n) {
+                ASSERT_EQ(cells[n][0], static_cast<unsigned char>(n & 0xFF)) << n;
+                ASSERT_EQ(cells[n][kCellSize - 1], static_cast<unsigned char>(n & 0xFF)) << n;
+            }
+            std::shuffle(cells.begin(), cells.end(), random);
+            for (unsigned char* p : cells) pool.Free(p);
+        }
+        // No chunk stays behind: what is left is small blocks the pool keeps for its next cells.
+        EXPECT_LT(heapInUse(), nBefore + zarn::ZARN_FixedPool::kChunkSize / 2);
     }
 }
 
