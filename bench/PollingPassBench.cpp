@@ -229,6 +229,10 @@ const PassCase kCases[] = {
     {"1/0/1", "mixed sizes, cold"},     {"1/1/1", "mixed sizes, linked, cold"},
 };
 
+bool IsLinked(const PassCase& passCase) {
+    return passCase.pszArgs[2] == '1';
+}
+
 std::string PassName(const PassCase& passCase) {
     return std::string("BM_PollingPass/") + passCase.pszArgs;
 }
@@ -248,7 +252,9 @@ int main(int argc, char** argv) {
     std::vector<zarn::bench::RatioTarget> targets;
     for (const PassCase& passCase : kCases) {
         const bool bCold = passCase.pszArgs[4] == '1';
-        const bool bMixedWarm = passCase.pszArgs[0] == '1' && !bCold;
+        // A linked pass also calls a host control per variable: its figure is set against the
+        // plain spread making the same calls, not held to the copy's budget.
+        const bool bMixedWarm = passCase.pszArgs[0] == '1' && !bCold && !IsLinked(passCase);
         targets.push_back({PassName(passCase), MemcpyName(bCold), bMixedWarm ? 40.0 : 0, 0,
                            std::string(passCase.pszLabel) + " / memcpy"});
     }
@@ -257,12 +263,14 @@ int main(int argc, char** argv) {
                            std::string(passCase.pszLabel) + " / plain spread"});
     const int nResult = zarn::bench::RunWithRatios(
         argc, argv, "polling pass", targets, [](const zarn::bench::RatioReporter& reporter) {
-            zarn::bench::PrintSummarySection("A pass as a share of one core at 20 Hz (budget 1 % of a core)");
+            zarn::bench::PrintSummarySection(
+                "A pass as a share of one core at 20 Hz (budget 1 % of a core without links; a linked pass "
+                "adds a host call per variable)");
             for (const PassCase& passCase : kCases) {
                 const double dSeconds = reporter.Seconds(PassName(passCase));
                 zarn::bench::PrintSummaryFigure(passCase.pszLabel,
                                                 dSeconds < 0 ? -1 : dSeconds * kPollingHz * 100, " %",
-                                                "pass time x 20 / 1 s", 1.0);
+                                                "pass time x 20 / 1 s", IsLinked(passCase) ? 0 : 1.0);
             }
             zarn::bench::PrintSummarySection("The baselines themselves, in microseconds");
             zarn::bench::PrintSummaryFigure("memcpy of the block, warm",

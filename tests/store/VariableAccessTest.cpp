@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "platform/core/MemoryException.h"
 #include "tests/support/ControlFixture.h"
@@ -36,6 +37,22 @@ TEST_F(VariableAccess, AddingAnExistingNameKeepsItsValuesFieldsAndLinks) {
     EXPECT_EQ(Variable("LEVEL"), pVariable);
     EXPECT_EQ(pVariable->m_dwAddress, 77u);
     EXPECT_EQ(ctrl->GetSingleValue("LEVEL", 3), 9);
+}
+
+TEST_F(VariableAccess, NamesOfAnyLengthAreFoundInAnyCase) {
+    // Around the length up to which a look-up copies the name on the stack.
+    for (const std::size_t nLength :
+         {std::size_t{1}, std::size_t{127}, std::size_t{128}, std::size_t{129}, std::size_t{4000}}) {
+        std::string strLower(nLength, 'a');
+        strLower.back() = '\xE9';  // e acute: upper-cased by the code page
+        std::string strUpper(nLength, 'A');
+        strUpper.back() = '\xC9';
+        ctrl->AddVariable(strLower.c_str());
+        ctrl->SetSingleValue("", strUpper.c_str(), static_cast<LONG>(nLength), 0);
+        EXPECT_EQ(ctrl->GetSingleValue(strLower.c_str(), 0), static_cast<LONG>(nLength)) << nLength;
+        EXPECT_NE(Variable(strUpper.c_str()), nullptr) << nLength;
+    }
+    EXPECT_EQ(ctrl->m_mapVariables.GetCount(), 5);
 }
 
 TEST_F(VariableAccess, Windows1252LettersAreUpperCasedByTheCodePage) {
