@@ -60,6 +60,26 @@ void RunLoop(ThreadState& thread, const LoopFrame& frame, const std::function<bo
     }
 }
 
+// Takes a loop's frame off its thread's stack when the loop returns, by any way; a main loop
+// also leaves the list through which EndMessageLoop finds it.
+class FrameScope {
+public:
+    FrameScope(ThreadState& thread, LoopFrame& frame) : m_thread(thread), m_frame(frame) {}
+    ~FrameScope() {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        detail::PopLoopLocked(m_thread, m_frame);
+        if (m_frame.isMain)
+            std::erase_if(State().mainLoops,
+                          [&](const detail::MainLoop& loop) { return loop.frame == &m_frame; });
+    }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+
+private:
+    ThreadState& m_thread;
+    LoopFrame& m_frame;
+};
+
 ManualClock& RequireManualClock(const char* caller) {
     auto* manual = dynamic_cast<ManualClock*>(&CurrentClock());
     if (manual == nullptr) {
@@ -115,18 +135,8 @@ int RunMessageLoop() {
         detail::PushLoopLocked(thread, frame);
         state.mainLoops.push_back({&thread, &frame});
     }
-    struct Unregister {
-        ThreadState& thread;
-        LoopFrame& frame;
-        ~Unregister() {
-            std::lock_guard<std::mutex> lock(State().mutex);
-            detail::PopLoopLocked(thread, frame);
-            std::erase_if(State().mainLoops,
-                          [&](const detail::MainLoop& loop) { return loop.frame == &frame; });
-        }
-    };
     {
-        Unregister unregister{thread, frame};
+        const FrameScope scope(thread, frame);
         RunLoop(thread, frame, nullptr, std::nullopt, nullptr);
     }
     std::lock_guard<std::mutex> lock(state.mutex);
@@ -159,16 +169,8 @@ bool RunUntil(const std::function<bool()>& done, ClockDuration timeout) {
         if (detail::QuitPendingLocked(thread)) return done && done();
         detail::PushLoopLocked(thread, frame);
     }
-    struct Unregister {
-        ThreadState& thread;
-        LoopFrame& frame;
-        ~Unregister() {
-            std::lock_guard<std::mutex> lock(State().mutex);
-            detail::PopLoopLocked(thread, frame);
-        }
-    };
     {
-        Unregister unregister{thread, frame};
+        const FrameScope scope(thread, frame);
         RunLoop(thread, frame, &done, CurrentClock().Now() + timeout, nullptr);
     }
     return done && done();
