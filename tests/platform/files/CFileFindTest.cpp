@@ -131,29 +131,12 @@ TEST_F(CFileFindTest, DotsAndFoldersAreReportedWhenThePatternMatchesThem) {
 }
 
 TEST_F(CFileFindTest, ListingOrderIsByLettersWithoutCase) {
-    const char* const names[] = {"beta.desc",
-                                 "Alpha.desc",
-                                 "alpha2.desc",
-                                 "GAMMA.desc",
-                                 "delta.DESC",
-                                 "_x.desc",
-                                 "\xE9"
-                                 "cho.desc",
-                                 "Zulu.desc",
-                                 "a.desc",
-                                 "A.desc"};
+    const char* const names[] = {"beta.desc", "Alpha.desc",      "alpha2.desc", "GAMMA.desc", "delta.DESC",
+                                 "_x.desc",   "\xE9\x63ho.desc", "Zulu.desc",   "a.desc",     "A.desc"};
     for (const char* pszName : names) MakeFile(fs::path("T") / pszName);
-    const std::vector<std::string> expected = {"A.desc",
-                                               "a.desc",
-                                               "Alpha.desc",
-                                               "alpha2.desc",
-                                               "beta.desc",
-                                               "delta.DESC",
-                                               "GAMMA.desc",
-                                               "Zulu.desc",
-                                               "_x.desc",
-                                               "\xE9"
-                                               "cho.desc"};
+    const std::vector<std::string> expected = {"A.desc",    "a.desc",         "Alpha.desc", "alpha2.desc",
+                                               "beta.desc", "delta.DESC",     "GAMMA.desc", "Zulu.desc",
+                                               "_x.desc",   "\xE9\x63ho.desc"};
     EXPECT_EQ(FindNames(R"(C:\T\*.desc)"), expected);
 }
 

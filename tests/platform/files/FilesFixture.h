@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,6 +46,7 @@ inline std::string WindowsForm(const fs::path& path) {
 // Runs body in a child process, for what would change the whole test process (its limits, its
 // user); the child's exit code is body's result, -1 when the child did not end normally.
 inline int RunInChild(const std::function<int()>& body) {
+    std::fflush(nullptr);  // or the child could write the parent's pending output again
     const pid_t child = fork();
     if (child == 0) _exit(body());
     int status = 0;
