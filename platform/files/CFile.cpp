@@ -45,7 +45,11 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags) {
 
     // Not blocking while opening, so that a pipe in the folder can't hold the caller up.
     const int fd = ::open(path->c_str(), flags, 0666);
-    if (fd < 0) return FALSE;
+    if (fd < 0) {
+        // A folder is refused alike whether it was to be read or written.
+        if (errno == EISDIR) errno = EACCES;
+        return FALSE;
+    }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);

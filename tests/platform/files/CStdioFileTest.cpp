@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <string>
 
 #include "FilesFixture.h"
@@ -106,15 +107,21 @@ TEST_F(CStdioFileTest, WithoutCreateTheFileMustExistAndKeepsItsBytes) {
 
 TEST_F(CStdioFileTest, WhatCantBeCreatedGivesFalse) {
     MakeFolder("Show/DEBUG/Taken.desc");
-    const char* const paths[] = {
-        R"(C:\NoProject\DEBUG\VAR.desc)",
-        R"(C:\Show\DEBUG\Taken.desc)",
-        R"(C:\Show\DEBUG\)",
-        R"(\\server\share\VAR.desc)",
+    struct FailCase {
+        const char* pszPath;
+        int nErrno;
     };
-    for (const char* pszPath : paths) {
+    const FailCase cases[] = {
+        {R"(C:\NoProject\DEBUG\VAR.desc)", ENOENT},
+        {R"(C:\Show\DEBUG\Taken.desc)", EACCES},
+        {R"(C:\Show\DEBUG\)", EACCES},
+        {R"(\\server\share\VAR.desc)", ENOENT},
+    };
+    for (const FailCase& c : cases) {
         CStdioFile file;
-        EXPECT_FALSE(file.Open(pszPath, kCreateText)) << pszPath;
+        errno = 0;
+        EXPECT_FALSE(file.Open(c.pszPath, kCreateText)) << c.pszPath;
+        EXPECT_EQ(errno, c.nErrno) << c.pszPath;
         file.WriteString("ignored");
     }
     EXPECT_FALSE(fs::exists(root / "NoProject"));
