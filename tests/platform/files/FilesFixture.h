@@ -1,0 +1,115 @@
+// A fresh temporary folder per test, which also stands for every drive letter. The process's
+// current directory and the drive setting are put back when the test ends, before the folder
+// is removed.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "platform/files/HostPath.h"
+
+namespace files_test {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+inline void WriteBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A path of the host file system in the Windows form a host would pass: "\" between folders.
+inline std::string WindowsForm(const fs::path& path) {
+    std::string text = path.string();
+    for (char& ch : text)
+        if (ch == '/') ch = '\\';
+    return text;
+}
+
+// Runs body in a child process, for what would change the whole test process (its limits, its
+// user); the child's exit code is body's result, -1 when the child did not end normally.
+inline int RunInChild(const std::function<int()>& body) {
+    std::fflush(nullptr);  // or the child could write the parent's pending output again
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Sets or clears an environment variable for the lifetime of the object.
+class ScopedSetting {
+public:
+    ScopedSetting(const char* pszName, const char* pszValue) : m_strName(pszName) {
+        if (const char* pszOld = getenv(pszName)) m_old = pszOld;
+        Set(pszValue);
+    }
+    ~ScopedSetting() { Set(m_old ? m_old->c_str() : nullptr); }
+    ScopedSetting(const ScopedSetting&) = delete;
+    ScopedSetting& operator=(const ScopedSetting&) = delete;
+
+    void Set(const char* pszValue) {
+        if (pszValue != nullptr) {
+            setenv(m_strName.c_str(), pszValue, 1);
+        } else {
+            unsetenv(m_strName.c_str());
+        }
+    }
+
+private:
+    std::string m_strName;
+    std::optional<std::string> m_old;
+};
+
+class FilesTest : public ::testing::Test {
+protected:
+    FilesTest() : m_savedDirectory(fs::current_path()) {
+        std::string strTemplate = (fs::temp_directory_path() / "zarn-files-XXXXXX").string();
+        if (mkdtemp(strTemplate.data()) != nullptr) root = strTemplate;
+        driveRoot.Set(root.c_str());
+    }
+    ~FilesTest() override {
+        std::error_code error;
+        fs::current_path(m_savedDirectory, error);
+        fs::remove_all(root, error);
+    }
+    void SetUp() override { ASSERT_FALSE(root.empty()) << "no temporary folder"; }
+
+    // A file below the temporary folder with the given bytes; its folders are made first.
+    fs::path MakeFile(const fs::path& relative, std::string_view bytes = "") {
+        const fs::path path = root / relative;
+        fs::create_directories(path.parent_path());
+        WriteBytes(path, bytes);
+        return path;
+    }
+    fs::path MakeFolder(const fs::path& relative) {
+        const fs::path path = root / relative;
+        fs::create_directories(path);
+        return path;
+    }
+
+    fs::path root;
+    ScopedSetting driveRoot{zplat::kDriveRootSetting, nullptr};
+
+private:
+    fs::path m_savedDirectory;
+};
+
+}  // namespace files_test
