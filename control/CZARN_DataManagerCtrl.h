@@ -76,6 +76,9 @@ protected:
     LRESULT OnUpdateData(WPARAM wParam, LPARAM lParam);
     LRESULT OnUpdateDataSend2Hard(WPARAM wParam, LPARAM lParam);
     LRESULT OnInitControl(WPARAM wParam, LPARAM lParam);
+    // UM_ADDNEWDESCRIPTION (ui/DescriptionFileHandler.cpp): wParam the description text, lParam
+    // the variable's name. Gives the sender 0.
+    LRESULT OnAddNewDescription(WPARAM wParam, LPARAM lParam);
     LRESULT OnReloadPreset(WPARAM wParam, LPARAM lParam);
     LRESULT OnReloadSettings(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR nIDEvent);

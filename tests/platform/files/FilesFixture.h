@@ -1,6 +1,5 @@
-// A fresh temporary folder per test, which also stands for every drive letter. The process's
-// current directory and the drive setting are put back when the test ends, before the folder
-// is removed.
+// Temporary folders for the tests of the file layer and of what uses it: a fresh folder per
+// test, which also stands for every drive letter.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -78,28 +77,31 @@ private:
     std::optional<std::string> m_old;
 };
 
-class FilesTest : public ::testing::Test {
-protected:
-    FilesTest() : m_savedDirectory(fs::current_path()) {
+// A fresh temporary folder, which also stands for every drive letter. The process's current
+// directory and the drive setting are put back when it goes, before the folder is removed.
+class TempFolder {
+public:
+    TempFolder() : m_savedDirectory(fs::current_path()) {
         std::string strTemplate = (fs::temp_directory_path() / "zarn-files-XXXXXX").string();
         if (mkdtemp(strTemplate.data()) != nullptr) root = strTemplate;
         driveRoot.Set(root.c_str());
     }
-    ~FilesTest() override {
+    ~TempFolder() {
         std::error_code error;
         fs::current_path(m_savedDirectory, error);
         fs::remove_all(root, error);
     }
-    void SetUp() override { ASSERT_FALSE(root.empty()) << "no temporary folder"; }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
     // A file below the temporary folder with the given bytes; its folders are made first.
-    fs::path MakeFile(const fs::path& relative, std::string_view bytes = "") {
+    fs::path MakeFile(const fs::path& relative, std::string_view bytes = "") const {
         const fs::path path = root / relative;
         fs::create_directories(path.parent_path());
         WriteBytes(path, bytes);
         return path;
     }
-    fs::path MakeFolder(const fs::path& relative) {
+    fs::path MakeFolder(const fs::path& relative) const {
         const fs::path path = root / relative;
         fs::create_directories(path);
         return path;
@@ -110,6 +112,24 @@ protected:
 
 private:
     fs::path m_savedDirectory;
+};
+
+class FilesTest : public ::testing::Test {
+protected:
+    FilesTest() : root(m_folder.root), driveRoot(m_folder.driveRoot) {}
+    void SetUp() override { ASSERT_FALSE(root.empty()) << "no temporary folder"; }
+
+    fs::path MakeFile(const fs::path& relative, std::string_view bytes = "") {
+        return m_folder.MakeFile(relative, bytes);
+    }
+    fs::path MakeFolder(const fs::path& relative) { return m_folder.MakeFolder(relative); }
+
+private:
+    TempFolder m_folder;  // first: the members below refer to it
+
+protected:
+    const fs::path& root;
+    ScopedSetting& driveRoot;
 };
 
 }  // namespace files_test
