@@ -99,8 +99,11 @@ BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
     const WindowRecord* record = FindWindowLocked(hWnd);
     if (record == nullptr) return FALSE;
     RECT rect = record->attributes.rect;
-    for (const WindowRecord* parent = FindWindowLocked(record->parent); parent != nullptr;
-         parent = FindWindowLocked(parent->parent)) {
+    // A child sits in its parent's client area; a pop-up has its own place on the screen.
+    for (const WindowRecord* parent = (record->attributes.style & WS_CHILD) ? FindWindowLocked(record->parent)
+                                                                            : nullptr;
+         parent != nullptr;
+         parent = (parent->attributes.style & WS_CHILD) ? FindWindowLocked(parent->parent) : nullptr) {
         rect.left += parent->attributes.rect.left;
         rect.right += parent->attributes.rect.left;
         rect.top += parent->attributes.rect.top;
@@ -127,7 +130,9 @@ BOOL IsWindowVisible(HWND hWnd) {
     std::lock_guard<std::mutex> lock(State().mutex);
     const WindowRecord* record = FindWindowLocked(hWnd);
     if (record == nullptr) return FALSE;
-    for (; record != nullptr; record = FindWindowLocked(record->parent))
+    // A child shows only inside a parent that shows; a pop-up shows on its own.
+    for (; record != nullptr;
+         record = (record->attributes.style & WS_CHILD) ? FindWindowLocked(record->parent) : nullptr)
         if (!(record->attributes.style & WS_VISIBLE)) return FALSE;
     return TRUE;
 }

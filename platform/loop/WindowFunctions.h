@@ -48,11 +48,12 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
 // (0, 0, width, height).
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
-// The window's place on the screen: its own place plus the places of its ancestors.
+// The window's place on the screen: a child's place plus its parent's, up to a window that is
+// not a child (WS_CHILD), whose place is on the screen.
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
 // SW_HIDE clears WS_VISIBLE, SW_SHOW and SW_SHOWNORMAL set it; gives whether it was visible before.
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
-// WS_VISIBLE is set on the window and on every ancestor.
+// WS_VISIBLE is set on the window and, for a child (WS_CHILD), on its parent, and so on up.
 BOOL IsWindowVisible(HWND hWnd);
 BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);               // sends WM_SETTEXT
 int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);  // sends WM_GETTEXT
