@@ -7,8 +7,9 @@ bool IsBlank(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
 }
 
-// Above every range a member can have; digits past it only need to be digits.
-constexpr unsigned long long kMagnitudeCap = 1ULL << 62;
+// Above every range a member can have, and low enough that one more digit cannot overflow;
+// digits past it only need to be digits.
+constexpr unsigned long long kMagnitudeCap = 1000000000000000000ULL;
 
 }  // namespace
 
