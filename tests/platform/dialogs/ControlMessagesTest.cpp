@@ -153,8 +153,9 @@ TEST_F(ControlMessages, ComboBoxesKeepTheirEntriesSelectionAndField) {
         ASSERT_TRUE(fresh.Create(kFormTemplate, &owner));
         // The sorted one has no member: a wrapper of the test's own binds to it.
         CComboBox sorted;
-        if (c.nCombo == kSortedCombo)
+        if (c.nCombo == kSortedCombo) {
             ASSERT_TRUE(sorted.SubclassWindow(fresh.GetDlgItem(kSortedCombo)->m_hWnd));
+        }
         CComboBox& target = c.nCombo == kSortedCombo ? sorted : fresh.m_cbFirst;
         EXPECT_THAT(c.run(target), ElementsAreArray(c.results));
         const auto* pState = dynamic_cast<const ComboBoxControl*>(fresh.State().FindControl(c.nCombo));

@@ -102,10 +102,11 @@ TEST_F(DataExchange, AnUnsignedFieldRefusesAMinusSign) {
         SetField(kCount, c.text);
         EXPECT_EQ(dialog.UpdateData(TRUE), c.bTaken ? TRUE : FALSE);
         EXPECT_EQ(dialog.m_uCount, c.bTaken ? static_cast<UINT>(c.llValue) : 99U);
-        if (c.bTaken)
+        if (c.bTaken) {
             EXPECT_THAT(Complaints(), IsEmpty());
-        else
+        } else {
             EXPECT_THAT(Complaints(), ElementsAre(c.pszComplaint));
+        }
     }
 }
 
