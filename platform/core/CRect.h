@@ -12,6 +12,10 @@ public:
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
 
+    friend bool operator==(const CRect& a, const CRect& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    }
+
     operator LPRECT() { return this; }
     operator LPCRECT() const { return this; }
 };

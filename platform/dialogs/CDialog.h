@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/WinTypes.h"
+#include "platform/dialogs/ControlMessages.h"
 #include "platform/dialogs/ControlNotifications.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/dialogs/MessageBoxStyles.h"
