@@ -56,3 +56,27 @@ inline constexpr WORD HIWORD(DWORD v) {
 inline constexpr BYTE LOBYTE(DWORD v) {
     return static_cast<BYTE>(v & 0xFFu);
 }
+inline constexpr DWORD MAKELONG(WORD low, WORD high) {
+    return static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16);
+}
+inline constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
+    return static_cast<WPARAM>(MAKELONG(low, high));
+}
+inline constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
+    return static_cast<LPARAM>(MAKELONG(low, high));
+}
+
+// Places and rectangles in pixels; a rectangle holds its left and top edges, not its right and
+// bottom ones.
+struct POINT {
+    LONG x;
+    LONG y;
+};
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+using LPRECT = RECT*;
+using LPCRECT = const RECT*;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/CObject.h"
+#include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 #include "platform/loop/MessageMap.h"
 #include "platform/loop/WindowFunctions.h"
@@ -20,6 +21,17 @@ public:
     // WM_CREATE; a handler that returns -1 fails the creation. A window with a parent is destroyed
     // with it. FALSE when the object has a window already or the parent has none.
     BOOL CreateTargetWindow(CWnd* pParentWnd = nullptr, LPCSTR lpszWindowName = nullptr);
+    // The same, for a window with a place (pixels, in the parent's client area), styles, text and
+    // control id; after WM_CREATE it sends WM_SIZE with its size, as the system does.
+    BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                  UINT nID);
+    // Makes this object the window's (it has none yet): the window's messages come here, and what
+    // this object leaves to the default handling goes to the object the window had before, which
+    // must outlive the binding. FALSE for an invalid window, one of another thread, or an object
+    // that has a window.
+    BOOL SubclassWindow(HWND hWnd);
+    // Gives the window back to the object it had before; returns it and leaves this one without.
+    HWND UnsubclassWindow();
     // Sends WM_DESTROY to the window and then to its children, while all of them are still
     // windows; then WM_NCDESTROY to the children and last to the window. Pending posted messages
     // and timers are dropped, and m_hWnd is null afterwards. Safe inside the window's own handlers.
@@ -30,6 +42,22 @@ public:
     // The object of a window of the process; null for an invalid handle.
     static CWnd* FromHandle(HWND hWnd);
 
+    // The window functions of WindowFunctions.h on this window.
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    void GetClientRect(LPRECT lpRect) const;
+    void GetWindowRect(LPRECT lpRect) const;
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    void SetWindowText(LPCSTR lpszString);
+    int GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const;
+    void GetWindowText(CString& rString) const;
+    int GetWindowTextLength() const;
+    // The object of the child with that control id; null when there is none.
+    CWnd* GetDlgItem(int nID) const;
+    int GetDlgCtrlID() const;
+    DWORD GetStyle() const;
+    DWORD GetExStyle() const;
+
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
     BOOL KillTimer(UINT_PTR nIDEvent);
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -38,7 +66,8 @@ public:
     // Finds the message in the message maps, most derived class first; what no entry handles
     // goes to DefWindowProc.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    // WM_CLOSE destroys the window; everything else gives 0.
+    // A subclassing object hands the message to the object it took the window from; any other
+    // gives it to DefWindowProcA.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Inside a handler: DefWindowProc for the message this thread is handling now; 0 outside.
     LRESULT Default();
@@ -54,4 +83,7 @@ protected:
 
     static const zplat::MessageMap* GetThisMessageMap();
     virtual const zplat::MessageMap* GetMessageMap() const;
+
+private:
+    CWnd* m_pSuperWnd = nullptr;  // the object this one took the window from, while subclassing
 };

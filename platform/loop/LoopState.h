@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -103,6 +104,16 @@ struct ThreadState {
     std::vector<CurrentMessage> currentMessages;  // innermost last
 };
 
+// What a window is apart from its object: its place, styles, control id and text. They stay with
+// the window whichever object handles its messages.
+struct WindowAttributes {
+    RECT rect{0, 0, 0, 0};  // in the parent's client area (a top-level window: on the screen), pixels
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT id = 0;
+    std::string text;
+};
+
 // A window of the table: its object, its owner thread and its place in the window tree.
 struct WindowRecord {
     CWnd* wnd;  // null once the object is gone while destruction runs
@@ -110,6 +121,7 @@ struct WindowRecord {
     HWND parent;
     std::vector<HWND> children;  // in creation order
     bool destroying = false;
+    WindowAttributes attributes;
 };
 
 // A running RunMessageLoop, so that EndMessageLoop can find it from any thread.

@@ -13,6 +13,11 @@
 //         ON_REGISTERED_MESSAGE(g_uPing, OnPing)
 //     END_MESSAGE_MAP()
 //
+// Controls notify their parent with WM_COMMAND (the notification code in the high word of wParam,
+// the control's id in the low word) or WM_NOTIFY (an NMHDR naming both): ON_COMMAND, ON_CONTROL
+// and ON_NOTIFY entries take only the code and id they name. platform/dialogs/ControlNotifications.h
+// adds the entries named after each control's notifications (ON_CBN_CLOSEUP, ON_EN_KILLFOCUS, ...).
+//
 // The class must derive from CWnd without virtual inheritance. A registered-message entry reads
 // its variable when a message arrives, so a variable that a static initialiser of another module
 // sets is seen whatever the order of initialisation; it never matches while the variable is 0.
@@ -33,6 +38,9 @@ struct MessageMapEntry {
     UINT message;                   // the fixed number, when registeredMessage is null
     const UINT* registeredMessage;  // the variable holding a registered number, or null
     MessageHandlerThunk thunk;      // null ends the table
+    bool forControl = false;        // a WM_COMMAND or WM_NOTIFY entry for one code and control id
+    UINT controlCode = 0;
+    UINT controlId = 0;
 };
 
 struct MessageMap {
@@ -40,8 +48,8 @@ struct MessageMap {
     const MessageMapEntry* entries;
 };
 
-// The handler of message in map or one of its bases, or null.
-MessageHandlerThunk FindMessageHandler(const MessageMap* map, UINT message);
+// The handler of the message in map or one of its bases, or null.
+MessageHandlerThunk FindMessageHandler(const MessageMap* map, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace detail {
 
@@ -88,6 +96,16 @@ LRESULT SizeThunk(CWnd* pWnd, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+template <auto Fn>
+LRESULT NotifyThunk(CWnd* pWnd, WPARAM, LPARAM lParam) {
+    using C = HandlerClass<Fn>;
+    static_assert(std::is_same_v<decltype(Fn), void (C::*)(NMHDR*, LRESULT*)>,
+                  "a notification handler is void OnX(NMHDR*, LRESULT*)");
+    LRESULT result = 0;
+    (static_cast<C*>(pWnd)->*Fn)(reinterpret_cast<NMHDR*>(lParam), &result);
+    return result;
+}
+
 }  // namespace detail
 }  // namespace zplat
 
@@ -120,4 +138,15 @@ protected:                                                   \
 #define ON_WM_CLOSE() {::WM_CLOSE, nullptr, &::zplat::detail::NoArgumentThunk<&ThisClass::OnClose>},
 #define ON_WM_DESTROY() {::WM_DESTROY, nullptr, &::zplat::detail::NoArgumentThunk<&ThisClass::OnDestroy>},
 #define ON_WM_SIZE() {::WM_SIZE, nullptr, &::zplat::detail::SizeThunk<&ThisClass::OnSize>},
+// void OnX(): a control's notification code from the control with that id.
+#define ON_CONTROL(wNotifyCode, id, memberFxn)                                                      \
+    {::WM_COMMAND, nullptr, &::zplat::detail::NoArgumentThunk<&ThisClass::memberFxn>, true,          \
+     static_cast<UINT>(wNotifyCode), static_cast<UINT>(id)},
+// void OnX(): a command (code 0: a button clicked, Enter, Escape) for that id.
+#define ON_COMMAND(id, memberFxn) ON_CONTROL(0, id, memberFxn)
+// void OnX(NMHDR*, LRESULT*): WM_NOTIFY with that code from the control with that id; the handler
+// writes the message's result.
+#define ON_NOTIFY(wNotifyCode, id, memberFxn)                                                       \
+    {::WM_NOTIFY, nullptr, &::zplat::detail::NotifyThunk<&ThisClass::memberFxn>, true,              \
+     static_cast<UINT>(wNotifyCode), static_cast<UINT>(id)},
 // clang-format on

@@ -4,6 +4,7 @@
 #include "platform/loop/MessageDispatch.h"
 #include "platform/loop/SentMessages.h"
 #include "platform/loop/TimerTable.h"
+#include "platform/loop/WindowAttributes.h"
 #include "platform/loop/WindowTable.h"
 
 using zplat::detail::FindWindowLocked;
@@ -65,7 +66,21 @@ BOOL DestroyWindow(HWND hWnd) {
     return zplat::detail::DestroyWindowTree(hWnd);
 }
 
-LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM, LPARAM) {
-    if (Msg == WM_CLOSE) DestroyWindow(hWnd);
-    return 0;
+LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    switch (Msg) {
+        case WM_CLOSE:
+            DestroyWindow(hWnd);
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hWnd, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_SETTEXT:
+            return zplat::detail::StoreWindowText(hWnd, reinterpret_cast<LPCSTR>(lParam)) ? TRUE : FALSE;
+        case WM_GETTEXT:
+            return zplat::detail::CopyWindowText(hWnd, reinterpret_cast<LPSTR>(lParam), wParam);
+        case WM_GETTEXTLENGTH:
+            return zplat::detail::WindowTextLength(hWnd);
+        default:
+            return 0;
+    }
 }

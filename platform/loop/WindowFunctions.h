@@ -32,5 +32,34 @@ BOOL IsWindow(HWND hWnd);
 // Destroys the window and its children; only its owner thread may. FALSE when the handle is
 // invalid, the window is already being destroyed, or the caller is not the owner.
 BOOL DestroyWindow(HWND hWnd);
-// The default handling: WM_CLOSE destroys the window, every other message gives 0.
+// The default handling: WM_CLOSE destroys the window; WM_SYSCOMMAND with SC_CLOSE sends WM_CLOSE;
+// WM_SETTEXT keeps the text (a null one as empty) and gives TRUE, WM_GETTEXT copies as much of it
+// as fits with its zero byte into the wParam bytes at lParam and gives the bytes copied before the
+// zero, WM_GETTEXTLENGTH gives its length; every other message gives 0.
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+// A window's place, styles, id and text (WindowAttributes.cpp). A window has no frame of its own:
+// its client area is the whole window. Places are in pixels, a child's in its parent's client
+// area; the stacking order is the creation order.
+
+// Moves and sizes the window as the flags allow (SWP_NOMOVE, SWP_NOSIZE; a negative size counts as
+// 0), shows or hides it (SWP_SHOWWINDOW, SWP_HIDEWINDOW), and sends it WM_SIZE (SIZE_RESTORED,
+// the new client size) when its size changed. hWndInsertAfter is not looked at.
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
+// (0, 0, width, height).
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
+// The window's place on the screen: a child's place plus its parent's, up to a window that is
+// not a child (WS_CHILD), whose place is on the screen.
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
+// SW_HIDE clears WS_VISIBLE, SW_SHOW and SW_SHOWNORMAL set it; gives whether it was visible before.
+BOOL ShowWindow(HWND hWnd, int nCmdShow);
+// WS_VISIBLE is set on the window and, for a child (WS_CHILD), on its parent, and so on up.
+BOOL IsWindowVisible(HWND hWnd);
+BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);               // sends WM_SETTEXT
+int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);  // sends WM_GETTEXT
+int GetWindowTextLengthA(HWND hWnd);                           // sends WM_GETTEXTLENGTH
+// The first child, in creation order, with that control id; null when there is none.
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
+int GetDlgCtrlID(HWND hWnd);
+// GWL_STYLE, GWL_EXSTYLE or GWL_ID; 0 for another index.
+LONG GetWindowLongA(HWND hWnd, int nIndex);

@@ -40,7 +40,7 @@ void RemoveWindowLocked(HWND hwnd) {
 
 }  // namespace
 
-HWND CreateWindowEntry(CWnd& wnd, CWnd* parent) {
+HWND CreateWindowEntry(CWnd& wnd, CWnd* parent, WindowAttributes attributes) {
     std::shared_ptr<ThreadState> owner = ThisThreadShared();
     LoopState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
@@ -52,10 +52,22 @@ HWND CreateWindowEntry(CWnd& wnd, CWnd* parent) {
     }
     state.lastHandle += 4;
     HWND hwnd = reinterpret_cast<HWND>(state.lastHandle);
-    state.windows.emplace(state.lastHandle, WindowRecord{&wnd, std::move(owner), parentHwnd, {}});
+    state.windows.emplace(state.lastHandle,
+                          WindowRecord{&wnd, std::move(owner), parentHwnd, {}, false, std::move(attributes)});
     if (parentHwnd != nullptr) FindWindowLocked(parentHwnd)->children.push_back(hwnd);
     wnd.m_hWnd = hwnd;
     return hwnd;
+}
+
+CWnd* RebindWindowObject(HWND hwnd, CWnd& wnd) {
+    const ThreadState* self = ThisThreadIfAny();
+    std::lock_guard<std::mutex> lock(State().mutex);
+    WindowRecord* record = FindWindowLocked(hwnd);
+    if (record == nullptr || record->destroying || record->wnd == nullptr || record->owner.get() != self)
+        return nullptr;
+    CWnd* previous = record->wnd;
+    record->wnd = &wnd;
+    return previous;
 }
 
 namespace {

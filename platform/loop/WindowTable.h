@@ -8,7 +8,10 @@ namespace zplat::detail {
 
 // Enters wnd into the table, owned by the calling thread, and sets wnd.m_hWnd. Null when the
 // parent is given but has no window (or its window is being destroyed).
-HWND CreateWindowEntry(CWnd& wnd, CWnd* parent);
+HWND CreateWindowEntry(CWnd& wnd, CWnd* parent, WindowAttributes attributes = {});
+// Makes wnd the object of an own window of the calling thread that is not being destroyed, and
+// gives the object it had; null (and nothing changed) otherwise. wnd.m_hWnd is left to the caller.
+CWnd* RebindWindowObject(HWND hwnd, CWnd& wnd);
 // WM_DESTROY to the window, then to each child before its own children, the whole tree still in
 // the table; then, children first, WM_NCDESTROY, after which each window leaves the table. Only
 // its owner thread may.

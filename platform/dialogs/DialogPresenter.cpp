@@ -1,0 +1,58 @@
+#include "platform/dialogs/DialogPresenter.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "platform/dialogs/CDialog.h"
+#include "platform/dialogs/DialogDriver.h"
+#include "platform/dialogs/DialogState.h"
+#include "platform/loop/MessageLoop.h"
+
+namespace zplat {
+
+UINT DialogSession::TemplateId() const {
+    return m_dialog.State().Template().nId;
+}
+
+CString DialogSession::Caption() const {
+    CString strCaption;
+    m_dialog.GetWindowText(strCaption);
+    return strCaption;
+}
+
+DialogPresenter::~DialogPresenter() = default;
+
+namespace {
+
+class ClosingDialogPresenter final : public DialogPresenter {
+public:
+    void DialogOpened(DialogSession& session) override {
+        if (!session.IsModal()) return;
+        session.Loop()->SetIdleHandler([&session] {
+            std::fprintf(stderr, "dialog (closed without a presenter): %s\n", session.Caption().GetString());
+            DialogDriver(session).PressEscape();
+            if (!session.Dialog().State().bEnded) session.Dialog().EndDialog(IDCANCEL);
+        });
+    }
+    void DialogClosed(DialogSession&) override {}
+};
+
+ClosingDialogPresenter& BuiltInDialogPresenter() {
+    static ClosingDialogPresenter* pPresenter = new ClosingDialogPresenter;  // lives for the whole process
+    return *pPresenter;
+}
+
+std::atomic<DialogPresenter*> g_pDialogPresenter{nullptr};
+
+}  // namespace
+
+void SetDialogPresenter(DialogPresenter* pPresenter) {
+    g_pDialogPresenter.store(pPresenter);
+}
+
+DialogPresenter& CurrentDialogPresenter() {
+    DialogPresenter* pPresenter = g_pDialogPresenter.load();
+    return pPresenter != nullptr ? *pPresenter : BuiltInDialogPresenter();
+}
+
+}  // namespace zplat
