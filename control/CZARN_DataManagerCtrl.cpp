@@ -7,6 +7,7 @@
 #include "outside/CZARN_Dialog.h"
 #include "outside/CZARN_Group.h"
 #include "outside/ZARN_ErrorHandling.h"
+#include "ui/CVariableDlg.h"
 
 BEGIN_MESSAGE_MAP(CZARN_DataManagerCtrl, COleControl)
     ON_WM_TIMER()
@@ -38,6 +39,11 @@ CZARN_DataManagerCtrl::CZARN_DataManagerCtrl()
 
 CZARN_DataManagerCtrl::~CZARN_DataManagerCtrl() {
     _AfxZARNErrorHandlingAddErrorMsg(0, "CZARN_DataManagerCtrl::~CZARN_DataManagerCtrl");
+
+    // The viewer reads the groups on every refresh: its window (and so its timer) goes, and it
+    // lets go of them, before they are deleted. It deletes none of them itself.
+    delete m_pVariableDlg;
+    m_pVariableDlg = nullptr;
 
     // Variables first: a group's destructor never touches its elements, and a variable placed
     // in two groups is in the map once, so it is deleted once.

@@ -11,6 +11,8 @@
 #include "outside/CZARN_Dialog.h"
 #include "outside/CZARN_Group.h"
 #include "outside/CZARN_OleWndEx.h"
+#include "ui/CVariableDlg.h"
+#include "ui/ViewerTemplate.h"
 
 using zplat::CriticalSectionScope;
 
@@ -81,9 +83,13 @@ void CZARN_DataManagerCtrl::ExtractVariableFromCsvData(LPCSTR a_lpCsvData) {
 
         CString strDebug;
         m_pCommonTools->InvokeHelperEx(m_strGetInformation, &strDebug, "DEBUG");
-        // A text that contains "DEBUG" (case-sensitive) means debug mode: this is where the
-        // variable viewer is created, once, with these tools.
-        (void)strDebug;
+        // A text that contains "DEBUG" (case-sensitive) means debug mode: the variable viewer is
+        // made once, with the tools of this first load, and shows at once.
+        if (strDebug.Find("DEBUG") >= 0 && m_pVariableDlg == nullptr) {
+            m_pVariableDlg = new CVariableDlg(this);
+            m_pVariableDlg->m_pCommonTools = m_pCommonTools;
+            m_pVariableDlg->Create(IDD_VARIABLE_DIALOG, this);
+        }
     }
 
     // Step 2: the description, record by record.
@@ -102,7 +108,8 @@ void CZARN_DataManagerCtrl::ExtractVariableFromCsvData(LPCSTR a_lpCsvData) {
     // Step 3: the first read; a group that gives no block ends the load here.
     if (m_pCommunicationLayer != nullptr && !ReadEveryGroupOnce()) return;
 
-    // Step 4: this is where a viewer that exists takes the whole group array.
+    // Step 4: a viewer takes the whole group array.
+    if (m_pVariableDlg != nullptr) m_pVariableDlg->SetGroups(m_arrGroups);
 
     // Step 5: the host-styled message box, replaced only when the host names one.
     CString strMessageBox;

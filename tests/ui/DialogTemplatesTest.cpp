@@ -16,6 +16,7 @@
 #include "platform/dialogs/ScriptedDialogPresenter.h"
 #include "platform/loop/Clock.h"
 #include "platform/render/TextRenderer.h"
+#include "tests/support/Snapshot.h"
 #include "ui/ConfigTemplate.h"
 #include "ui/ViewerTemplate.h"
 
@@ -24,17 +25,7 @@ namespace {
 using zplat::DialogDriver;
 
 void ExpectSnapshot(const std::string& name, const std::string& text) {
-    const std::string path = std::string(ZARN_SNAPSHOT_DIR) + "/" + name + ".txt";
-    const char* pszUpdate = std::getenv("ZARN_UPDATE_SNAPSHOTS");
-    if (pszUpdate != nullptr && std::string(pszUpdate) == "1") {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream file(path, std::ios::binary);
-    ASSERT_TRUE(file) << "no snapshot " << name << "; this run draws:\n" << text;
-    std::stringstream expected;
-    expected << file.rdbuf();
-    EXPECT_EQ(text, expected.str()) << "snapshot " << name;
+    zarn_test::ExpectSnapshot(ZARN_SNAPSHOT_DIR, name, text);
 }
 
 class DialogTemplates : public ::testing::Test {

@@ -12,27 +12,15 @@
 #include "platform/dialogs/DialogTemplateRegistry.h"
 #include "platform/render/TextRenderer.h"
 #include "tests/platform/dialogs/DialogTest.h"
+#include "tests/support/Snapshot.h"
 
 namespace zplat::test {
 namespace {
 
 constexpr UINT kMarkTemplate = 9006;  // one text "X", for the grid
 
-std::string SnapshotPath(const std::string& name) {
-    return std::string(ZARN_SNAPSHOT_DIR) + "/" + name + ".txt";
-}
-
 void ExpectSnapshot(const std::string& name, const std::string& text) {
-    const char* pszUpdate = std::getenv("ZARN_UPDATE_SNAPSHOTS");
-    if (pszUpdate != nullptr && std::string(pszUpdate) == "1") {
-        std::ofstream(SnapshotPath(name), std::ios::binary) << text;
-        return;
-    }
-    std::ifstream file(SnapshotPath(name), std::ios::binary);
-    ASSERT_TRUE(file) << "no snapshot " << name << "; this run draws:\n" << text;
-    std::stringstream expected;
-    expected << file.rdbuf();
-    EXPECT_EQ(text, expected.str()) << "snapshot " << name;
+    zarn_test::ExpectSnapshot(ZARN_SNAPSHOT_DIR, name, text);
 }
 
 class TextRenderer : public DialogTest {

@@ -1,0 +1,177 @@
+// The variable viewer: the group combo box, the rows and their values, the refresh timer, the
+// layout, and the right-click that turns a variable into a description.
+#include "ui/CVariableDlg.h"
+
+#include "control/DataManagerMessages.h"
+#include "outside/CZARN_Data.h"
+#include "outside/CZARN_Group.h"
+#include "platform/dialogs/ControlNotifications.h"
+#include "ui/CControlConfigDlg.h"
+#include "ui/ViewerTemplate.h"
+#include "ui/ViewerValueFormat.h"
+
+namespace {
+
+// Where the list's top edge goes once the window has been resized, in pixels.
+constexpr int kListTop = 50;
+constexpr int kColumnWidth = 100;
+
+bool IsChecked(CWnd* pButton) {
+    return pButton != nullptr && pButton->SendMessage(BM_GETCHECK) == BST_CHECKED;
+}
+
+}  // namespace
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CVariableDlg, CDialog)
+    ON_CBN_CLOSEUP(IDC_GROUP_COMBO, OnCloseupGroupCombo)
+    ON_CBN_SELCHANGE(IDC_GROUP_COMBO, OnSelchangeGroupCombo)
+    ON_CBN_EDITCHANGE(IDC_GROUP_COMBO, OnSelchangeGroupCombo)
+    ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_NOTIFY(NM_RCLICK, IDC_VARIABLE_LIST, OnRclickVariableList)
+END_MESSAGE_MAP()
+// clang-format on
+
+CVariableDlg::CVariableDlg(CWnd* pParent)
+    : CDialog(IDD_VARIABLE_DIALOG, pParent),
+      m_pRadioAscii(nullptr),
+      m_pRadioDec(nullptr),
+      m_pRadioHex(nullptr),
+      m_pRadioBin(nullptr),
+      m_pParent(pParent),
+      m_bRowsBuilt(false),
+      m_pCommonTools(nullptr),
+      m_pAlive(std::make_shared<bool>(true)) {}
+
+CVariableDlg::~CVariableDlg() {
+    *m_pAlive = false;
+    m_arrGroups.RemoveAll();
+    m_entrySlots.clear();
+    // Here, while the object is still a viewer: the window's timer goes with it.
+    DestroyWindow();
+}
+
+void CVariableDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_GROUP_COMBO, m_cbGroups);
+    DDX_Control(pDX, IDC_VARIABLE_LIST, m_lcVariables);
+}
+
+BOOL CVariableDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    m_pRadioAscii = GetDlgItem(IDC_RADIO_ASCII);
+    m_pRadioDec = GetDlgItem(IDC_RADIO_DEC);
+    m_pRadioHex = GetDlgItem(IDC_RADIO_HEX);
+    m_pRadioBin = GetDlgItem(IDC_RADIO_BIN);
+    if (m_pRadioDec != nullptr) m_pRadioDec->SendMessage(BM_SETCHECK, BST_CHECKED);
+
+    m_lcVariables.InsertColumn(0, "Variable Name", LVCFMT_LEFT, kColumnWidth);
+    m_lcVariables.InsertColumn(1, "Value", LVCFMT_LEFT, kColumnWidth);
+    return TRUE;
+}
+
+void CVariableDlg::SetGroups(const CObArray& groups) {
+    m_arrGroups.Copy(groups);
+    m_entrySlots.clear();
+    m_cbGroups.SendMessage(CB_RESETCONTENT);
+    for (INT_PTR nSlot = 0; nSlot < m_arrGroups.GetSize(); ++nSlot) {
+        auto* pGroup = static_cast<CZARN_Group*>(m_arrGroups.GetAt(nSlot));
+        if (pGroup == nullptr) continue;
+        const CString strName = pGroup->GetName();
+        m_cbGroups.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(strName)));
+        m_entrySlots.push_back(nSlot);
+    }
+}
+
+CObject* CVariableDlg::GroupOfEntry(int nEntry) const {
+    if (nEntry < 0 || static_cast<std::size_t>(nEntry) >= m_entrySlots.size()) return nullptr;
+    return m_arrGroups.GetAt(m_entrySlots[static_cast<std::size_t>(nEntry)]);
+}
+
+void CVariableDlg::RefreshList() {
+    zarn::ViewerFormat format = zarn::ViewerFormat::None;
+    if (IsChecked(m_pRadioAscii))
+        format = zarn::ViewerFormat::Ascii;
+    else if (IsChecked(m_pRadioDec))
+        format = zarn::ViewerFormat::Dec;
+    else if (IsChecked(m_pRadioHex))
+        format = zarn::ViewerFormat::Hex;
+    else if (IsChecked(m_pRadioBin))
+        format = zarn::ViewerFormat::Bin;
+
+    const int nSelection = static_cast<int>(m_cbGroups.SendMessage(CB_GETCURSEL));
+    const int nCount = static_cast<int>(m_cbGroups.SendMessage(CB_GETCOUNT));
+    auto* pGroup = nSelection >= 0 && nSelection < nCount
+                       ? static_cast<CZARN_Group*>(GroupOfEntry(nSelection))
+                       : nullptr;
+    if (pGroup != nullptr) {
+        // An empty first place is passed over; the walk ends at the first empty place after it.
+        int nRow = 0;
+        CObject* pElement = pGroup->GetFirstElement();
+        do {
+            // A group holds variables only; anything else is passed over like an empty place.
+            if (auto* pVariable = dynamic_cast<CZARN_Data*>(pElement)) {
+                if (!m_bRowsBuilt) m_lcVariables.InsertItem(nRow, pVariable->GetVarName());
+                const SHORT sCount = pVariable->m_sValueCount;
+                CString strValues;
+                for (int j = 0; j < sCount; ++j) {
+                    strValues += zarn::ViewerValuePiece(format, pVariable->GetValue(j), sCount > 1);
+                    m_lcVariables.SetItemText(nRow, 1, strValues);
+                }
+                ++nRow;
+            }
+            pElement = pGroup->GetNextElement();
+        } while (pElement != nullptr);
+    }
+    m_bRowsBuilt = true;
+}
+
+void CVariableDlg::OnCloseupGroupCombo() {
+    m_lcVariables.SendMessage(LVM_DELETEALLITEMS);
+    m_bRowsBuilt = false;
+    RefreshList();
+    SetTimer(REFRESH_TIMER_ID, kRefreshPeriodMs, nullptr);
+}
+
+void CVariableDlg::OnSelchangeGroupCombo() {
+    m_lcVariables.SendMessage(LVM_DELETEALLITEMS);
+    m_bRowsBuilt = false;
+    RefreshList();
+}
+
+void CVariableDlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == REFRESH_TIMER_ID) RefreshList();
+    CDialog::OnTimer(nIDEvent);
+}
+
+void CVariableDlg::OnSize(UINT nType, int cx, int cy) {
+    CDialog::OnSize(nType, cx, cy);
+    // The first WM_SIZE comes while the window is being made, before the list is bound.
+    if (m_lcVariables.GetSafeHwnd() == nullptr) return;
+    m_lcVariables.SetWindowPos(nullptr, 0, kListTop, cx, cy - kListTop, SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
+void CVariableDlg::OnRclickVariableList(NMHDR* pNMHDR, LRESULT* pResult) {
+    *pResult = 0;
+    const int nItem = reinterpret_cast<const NMITEMACTIVATE*>(pNMHDR)->iItem;
+    if (nItem < 0 || nItem >= static_cast<int>(m_lcVariables.SendMessage(LVM_GETITEMCOUNT))) return;
+    const CString strName = m_lcVariables.GetItemText(nItem, 0);
+
+    CControlConfigDlg config(nullptr);
+    config.m_pCommonTools = m_pCommonTools;
+    config.SetVarName(strName);
+    // The control may go while the dialog runs its own loop (a host message destroys it); the
+    // viewer then no longer exists, and neither does the receiver of the description.
+    const std::shared_ptr<bool> pAlive = m_pAlive;
+    const INT_PTR nResult = config.DoModal();
+    if (!*pAlive) return;
+    if (nResult != IDOK) return;
+
+    m_strDescription = config.m_strDescription;
+    if (m_pParent != nullptr && m_pParent->GetSafeHwnd() != nullptr)
+        ::SendMessageA(m_pParent->GetSafeHwnd(), UM_ADDNEWDESCRIPTION,
+                       reinterpret_cast<WPARAM>(static_cast<LPCSTR>(m_strDescription)),
+                       reinterpret_cast<LPARAM>(static_cast<LPCSTR>(strName)));
+}

@@ -1,0 +1,67 @@
+// CVariableDlg: the debug-mode variable viewer (template 201), a modeless tool window that lists
+// the variables of one group with their values. It only reads the groups the control hands it;
+// they stay the control's, and the control destroys the viewer before them.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/CObArray.h"
+#include "platform/core/CString.h"
+#include "platform/dialogs/CComboBox.h"
+#include "platform/dialogs/CDialog.h"
+#include "platform/dialogs/CListCtrl.h"
+
+class CZARN_OleWndEx;
+
+// The viewer's refresh timer: once the group drop-down has been closed, every 100 ms.
+inline constexpr UINT_PTR REFRESH_TIMER_ID = 9999;
+inline constexpr UINT kRefreshPeriodMs = 100;
+
+class CVariableDlg : public CDialog {
+public:
+    // Template 201; the window is made later with Create.
+    explicit CVariableDlg(CWnd* pParent);
+    // Lets go of the borrowed groups and destroys the window, which stops the refresh. A right-click
+    // still running (its configuration dialog open) then returns without touching this object.
+    ~CVariableDlg() override;
+
+    // Takes the control's group array (the same pointers at the same slots) and lists the names of
+    // its groups in the combo box. The rows are rebuilt at the next selection.
+    void SetGroups(const CObArray& groups);
+    // Builds the rows of the selected group, or rewrites their Value cells when they exist.
+    void RefreshList();
+
+    CString m_strDescription;  // the description last accepted in the configuration dialog
+    CComboBox m_cbGroups;
+    CListCtrl m_lcVariables;
+    CWnd* m_pRadioAscii;
+    CWnd* m_pRadioDec;
+    CWnd* m_pRadioHex;
+    CWnd* m_pRadioBin;
+    CWnd* m_pParent;  // the control: the window's parent and the receiver of UM_ADDNEWDESCRIPTION
+    bool m_bRowsBuilt;
+    CZARN_OleWndEx* m_pCommonTools;  // set by the creator; only passed on to the configuration dialog
+    CObArray m_arrGroups;            // borrowed CZARN_Group pointers, null slots included
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    void OnCloseupGroupCombo();
+    void OnSelchangeGroupCombo();
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnRclickVariableList(NMHDR* pNMHDR, LRESULT* pResult);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The group that combo entry nEntry names; null when there is none.
+    CObject* GroupOfEntry(int nEntry) const;
+
+    // Slot in m_arrGroups of each combo entry, in the combo's order.
+    std::vector<INT_PTR> m_entrySlots;
+    // False once the object is gone; a handler holds a copy across a nested modal loop.
+    std::shared_ptr<bool> m_pAlive;
+};
