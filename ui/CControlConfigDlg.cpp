@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "platform/dialogs/ControlNotifications.h"
+#include "platform/dialogs/Focus.h"
 #include "ui/ConfigTemplate.h"
 #include "ui/DescriptionTemplate.h"
 #include "ui/TemplateLoading.h"
 
 // Every number field and the description field apply the template when they lose the focus,
-// "Physical Upper" too, so what the user enters there shows as soon as they leave it.
+// "Physical Upper" too, so what the user enters there shows as soon as they leave it; not when
+// the focus goes to Cancel.
 // clang-format off
 BEGIN_MESSAGE_MAP(CControlConfigDlg, CDialog)
     ON_CBN_CLOSEUP(IDC_TEMPLATE_COMBO, OnCloseupTemplateCombo)
@@ -103,6 +105,9 @@ void CControlConfigDlg::OnCloseupTemplateCombo() {
 }
 
 void CControlConfigDlg::OnKillfocusScaleEdit() {
+    // Leaving a field for Cancel throws the entries away: a refused one must not stand in the way.
+    const CWnd* pCancel = GetDlgItem(IDCANCEL);
+    if (pCancel != nullptr && ::GetFocus() == pCancel->m_hWnd) return;
     ApplyTemplate();
 }
 

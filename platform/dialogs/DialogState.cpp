@@ -3,9 +3,19 @@
 #include "platform/dialogs/ButtonControl.h"
 #include "platform/dialogs/CDialog.h"
 #include "platform/dialogs/DialogUnits.h"
+#include "platform/dialogs/Focus.h"
 #include "platform/dialogs/MessageBoxStyles.h"
 
 namespace zplat {
+
+// The control with the keyboard focus on this thread: the one a dialog gave it last.
+static thread_local HWND t_hwndFocus = nullptr;
+
+void DialogState::SetFocusWindow(HWND hwnd) {
+    // A dialog that lets go of the focus takes the thread's focus with it only when it had it.
+    if (hwnd != nullptr || t_hwndFocus == m_hwndFocus) t_hwndFocus = hwnd;
+    m_hwndFocus = hwnd;
+}
 
 bool DialogState::IsOpen() const {
     return m_dialog.m_hWnd != nullptr;
@@ -34,7 +44,7 @@ void DialogState::MoveFocus(ControlWindow* pControl) {
     ControlWindow* pOld = FocusedControl();
     if (pOld == pControl) return;
     const HWND hwndOld = pOld != nullptr ? pOld->m_hWnd : nullptr;
-    m_hwndFocus = hwndNew;
+    SetFocusWindow(hwndNew);
     if (hwndOld != nullptr) ::SendMessageA(hwndOld, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwndNew), 0);
     // A handler of the loss may have sent the focus elsewhere (a refused entry takes it back).
     if (m_hwndFocus == hwndNew && ::IsWindow(hwndNew))
@@ -42,7 +52,7 @@ void DialogState::MoveFocus(ControlWindow* pControl) {
 }
 
 void DialogState::DropFocus() {
-    m_hwndFocus = nullptr;
+    SetFocusWindow(nullptr);
 }
 
 ControlWindow* DialogState::FirstTabStop() const {
@@ -80,7 +90,7 @@ std::vector<ButtonControl*> DialogState::RadioGroupOf(const ButtonControl& butto
 void DialogState::Open(const DialogTemplate& dialogTemplate, ModalLoop* pLoop) {
     m_template = dialogTemplate;
     m_controls.clear();
-    m_hwndFocus = nullptr;
+    SetFocusWindow(nullptr);
     m_pLoop = pLoop;
     m_session.emplace(m_dialog, pLoop);
     bPresented = false;
@@ -103,9 +113,13 @@ bool DialogState::AddControls(CWnd& window) {
 void DialogState::Close() {
     m_session.reset();
     m_controls.clear();
-    m_hwndFocus = nullptr;
+    SetFocusWindow(nullptr);
     m_pLoop = nullptr;
     bPresented = false;
 }
 
 }  // namespace zplat
+
+HWND GetFocus() {
+    return ::IsWindow(zplat::t_hwndFocus) ? zplat::t_hwndFocus : nullptr;
+}

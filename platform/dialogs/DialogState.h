@@ -66,6 +66,8 @@ public:
     int nLockout = 0;
 
 private:
+    void SetFocusWindow(HWND hwnd);
+
     CDialog& m_dialog;
     DialogTemplate m_template;
     std::vector<std::unique_ptr<ControlWindow>> m_controls;

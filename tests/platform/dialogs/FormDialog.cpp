@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/ControlNotifications.h"
 #include "platform/dialogs/DialogTemplateRegistry.h"
+#include "platform/dialogs/Focus.h"
 #include "platform/dialogs/MessageBoxStyles.h"
 
 namespace zplat::test {
@@ -182,6 +183,7 @@ void CFormDialog::OnSize(UINT nType, int cx, int cy) {
 
 void CFormDialog::OnNumberKillFocus() {
     notes.push_back("EN_KILLFOCUS 101");
+    hwndFocusAtNumberKillFocus = ::GetFocus();
     if (bReadOnNumberKillFocus) UpdateData(TRUE);
 }
 

@@ -60,6 +60,8 @@ public:
     bool bSizedBeforeInit = false;
     // As a field's handler that reads the fields: EN_KILLFOCUS of kNumber runs UpdateData(TRUE).
     bool bReadOnNumberKillFocus = false;
+    // What GetFocus gave inside the last EN_KILLFOCUS of kNumber.
+    HWND hwndFocusAtNumberKillFocus = nullptr;
     // Runs inside the handler of kApply's click.
     std::function<void()> onApply;
 

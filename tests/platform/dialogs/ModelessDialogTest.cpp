@@ -10,6 +10,7 @@
 #include "platform/dialogs/DialogDriver.h"
 #include "platform/dialogs/DialogState.h"
 #include "platform/dialogs/DialogUnits.h"
+#include "platform/dialogs/Focus.h"
 #include "tests/platform/dialogs/DialogTest.h"
 
 namespace zplat::test {
@@ -144,6 +145,36 @@ TEST_F(ModelessDialog, SetWindowPosMovesAControlInPixelsAndShowsIt) {
     EXPECT_EQ(list.Width(), 300);
     EXPECT_EQ(list.Height(), 250);
     EXPECT_TRUE(dialog.m_lcRows.IsWindowVisible());
+}
+
+// The thread's focus: the control taking it is named already while the one losing it is told,
+// and a dialog that ends or goes takes the focus with it.
+TEST_F(ModelessDialog, GetFocusNamesTheControlTakingTheFocusAndNothingOnceTheDialogEnds) {
+    EXPECT_EQ(::GetFocus(), nullptr);
+    auto dialog = std::make_unique<CFormDialog>(kFormTemplate, &owner);
+    ASSERT_TRUE(dialog->Create(kFormTemplate, &owner));
+    DialogDriver driver(*dialog);
+    ASSERT_TRUE(driver.Focus(kNumber));
+    EXPECT_EQ(::GetFocus(), dialog->GetDlgItem(kNumber)->m_hWnd);
+    ASSERT_TRUE(driver.Focus(kCount));
+    EXPECT_EQ(dialog->hwndFocusAtNumberKillFocus, dialog->GetDlgItem(kCount)->m_hWnd);
+    EXPECT_EQ(::GetFocus(), dialog->GetDlgItem(kCount)->m_hWnd);
+
+    // A second dialog takes the focus; when it goes, the first one's focus is not brought back.
+    {
+        CFormDialog second(kFormTemplate, &owner);
+        ASSERT_TRUE(second.Create(kFormTemplate, &owner));
+        ASSERT_TRUE(DialogDriver(second).Focus(kName));
+        EXPECT_EQ(::GetFocus(), second.GetDlgItem(kName)->m_hWnd);
+    }
+    EXPECT_EQ(::GetFocus(), nullptr);
+    ASSERT_TRUE(driver.Focus(kNumber));
+    dialog->EndDialog(IDOK);
+    EXPECT_EQ(::GetFocus(), nullptr);
+    ASSERT_TRUE(dialog->ShowWindow(SW_SHOW) || dialog->IsWindowVisible());
+    ASSERT_TRUE(driver.Focus(kCount));
+    dialog.reset();
+    EXPECT_EQ(::GetFocus(), nullptr);
 }
 
 TEST_F(ModelessDialog, EndDialogHidesAModelessDialogAndDestroyWindowEndsIt) {
