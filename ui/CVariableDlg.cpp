@@ -114,10 +114,13 @@ void CVariableDlg::RefreshList() {
             // A group holds variables only; anything else is passed over like an empty place.
             if (auto* pVariable = dynamic_cast<CZARN_Data*>(pElement)) {
                 if (!m_bRowsBuilt) m_lcVariables.InsertItem(nRow, pVariable->GetVarName());
+                // The cell is written once with all the pieces: writing it again after every
+                // piece would copy the growing text once per value, quadratic in the count.
                 const SHORT sCount = pVariable->m_sValueCount;
-                CString strValues;
-                for (int j = 0; j < sCount; ++j) {
-                    strValues += zarn::ViewerValuePiece(format, pVariable->GetValue(j), sCount > 1);
+                if (sCount > 0) {
+                    CString strValues;
+                    for (int j = 0; j < sCount; ++j)
+                        strValues += zarn::ViewerValuePiece(format, pVariable->GetValue(j), sCount > 1);
                     m_lcVariables.SetItemText(nRow, 1, strValues);
                 }
                 ++nRow;

@@ -1,0 +1,182 @@
+// One refresh of the variable viewer (its 100 ms tick over rows that exist), warm and with cold
+// caches, for groups of many one-value variables and of few many-value ones, against a plain
+// refresh doing the same work on the same data: each variable, held as a plain struct with a
+// std::vector of values, has its values written with "%ld " one after the other and its text
+// stored in its row's cell. The summary also gives a refresh as a share of one core at 10 Hz.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/CacheEviction.h"
+#include "bench/support/RatioReporter.h"
+#include "bench/support/RealisticNames.h"
+#include "control/CZARN_DataManagerCtrl.h"
+#include "outside/CZARN_Data.h"
+#include "platform/dialogs/DialogDriver.h"
+#include "tests/support/FakeCommonTools.h"
+#include "tests/support/FakeCommunicationLayer.h"
+#include "ui/CVariableDlg.h"
+#include "ui/ViewerTemplate.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRefreshHz = 10;
+constexpr int kColdIterations = 50;
+constexpr int kRepetitions = 3;
+constexpr double kWarmMinSeconds = 0.2;
+
+struct Shape {
+    const char* pszLabel;
+    int nVariables;
+    int nValues;
+};
+constexpr Shape kShapes[] = {
+    {"1 000 variables of 1 value", 1000, 1},
+    {"20 000 variables of 1 value", 20000, 1},
+    {"100 variables of 300 values", 100, 300},
+    {"1 variable of 30 000 values", 1, 30000},
+};
+
+// Values as a processor gives them: bytes, with a few larger numbers mixed in.
+LONG ValueAt(int nVariable, int nValue) {
+    const int n = nVariable * 31 + nValue * 7;
+    return n % 10 == 0 ? -n * 1000 : n % 256;
+}
+
+struct PlainVariable {
+    std::string strName;
+    std::vector<LONG> values;
+};
+
+// The control with its viewer showing the group, and the same variables as plain structs.
+struct RefreshFixture {
+    explicit RefreshFixture(const Shape& shape) {
+        const std::vector<std::string> names =
+            zarn::bench::MakeRealisticNames(static_cast<std::size_t>(shape.nVariables));
+        std::string text =
+            ":GROUPS;\n0;VUMeters;1;0;" + std::to_string(shape.nVariables * shape.nValues) + "\n:VARS;\n";
+        for (int i = 0; i < shape.nVariables; ++i)
+            text += names[static_cast<std::size_t>(i)] + ";" + std::to_string(shape.nValues) + ";1;0;0;" +
+                    std::to_string(i) + "\n";
+        tools.tools["CommunicationLayer"] = static_cast<CZARN_OleWndEx*>(&processor);
+        tools.information["DEBUG"] = "DEBUG";
+        ctrl.CreateControlWindow();
+        ctrl.SetCommonTools(reinterpret_cast<LONG_PTR>(static_cast<CZARN_OleWndEx*>(&tools)));
+        ctrl.ExtractVariableFromCsvData(text.c_str());
+        ctrl.KillTimer(8888);  // no polling: the values stay as set here
+
+        for (int i = 0; i < shape.nVariables; ++i) {
+            auto plain = std::make_unique<PlainVariable>();
+            plain->strName = names[static_cast<std::size_t>(i)];
+            for (int j = 0; j < shape.nValues; ++j) plain->values.push_back(ValueAt(i, j));
+            CString strKey(plain->strName.c_str());
+            strKey.MakeUpper();  // the registry keeps names upper-cased
+            CObject* pFound = nullptr;
+            if (ctrl.m_mapVariables.Lookup(strKey, pFound))
+                static_cast<CZARN_Data*>(pFound)->SetValues(plain->values.data(), shape.nValues, 0);
+            cells.emplace_back();
+            plainVariables.push_back(std::move(plain));
+        }
+        zplat::DialogDriver driver(*ctrl.m_pVariableDlg);
+        driver.SelectEntry(IDC_GROUP_COMBO, 0);  // builds the rows
+    }
+
+    zarn::test::FakeCommonTools tools;
+    zarn::test::FakeCommunicationLayer processor;
+    CZARN_DataManagerCtrl ctrl;
+    std::vector<std::unique_ptr<PlainVariable>> plainVariables;
+    std::vector<std::string> cells;
+};
+
+std::vector<std::unique_ptr<RefreshFixture>> g_fixtures;
+
+template <class Work>
+void RunRefreshes(benchmark::State& state, bool bCold, Work work) {
+    if (!bCold) {
+        for (auto _ : state) work();
+        return;
+    }
+    zarn::bench::CacheEviction eviction;
+    for (auto _ : state) {
+        eviction.Evict();
+        const auto start = Clock::now();
+        work();
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
+// Arguments: shape index, cold (0/1).
+void BM_ViewerRefresh(benchmark::State& state) {
+    RefreshFixture& fixture = *g_fixtures[static_cast<std::size_t>(state.range(0))];
+    RunRefreshes(state, state.range(1) != 0, [&] { fixture.ctrl.m_pVariableDlg->RefreshList(); });
+}
+
+void BM_Baseline_PlainRefresh(benchmark::State& state) {
+    RefreshFixture& fixture = *g_fixtures[static_cast<std::size_t>(state.range(0))];
+    RunRefreshes(state, state.range(1) != 0, [&] {
+        for (std::size_t i = 0; i < fixture.plainVariables.size(); ++i) {
+            std::string strValues;
+            char achPiece[16];
+            for (LONG lValue : fixture.plainVariables[i]->values) {
+                const int nLength =
+                    std::snprintf(achPiece, sizeof achPiece, "%ld ", static_cast<long>(lValue));
+                strValues.append(achPiece, static_cast<std::size_t>(nLength));
+            }
+            fixture.cells[i] = strValues;
+        }
+        benchmark::DoNotOptimize(fixture.cells.data());
+        benchmark::ClobberMemory();
+    });
+}
+
+void Register() {
+    for (int nShape = 0; nShape < static_cast<int>(std::size(kShapes)); ++nShape)
+        for (int nCold : {0, 1})
+            for (auto* pFunction : {&BM_ViewerRefresh, &BM_Baseline_PlainRefresh}) {
+                auto* pBenchmark = benchmark::RegisterBenchmark(
+                    pFunction == &BM_ViewerRefresh ? "BM_ViewerRefresh" : "BM_Baseline_PlainRefresh",
+                    pFunction);
+                pBenchmark->Args({nShape, nCold})->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+                if (nCold != 0)
+                    pBenchmark->UseManualTime()->Iterations(kColdIterations);
+                else
+                    pBenchmark->MinTime(kWarmMinSeconds);
+            }
+}
+
+std::string Name(const char* pszFunction, int nShape, int nCold) {
+    return std::string(pszFunction) + "/" + std::to_string(nShape) + "/" + std::to_string(nCold);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const Shape& shape : kShapes) g_fixtures.push_back(std::make_unique<RefreshFixture>(shape));
+    Register();
+    std::vector<zarn::bench::RatioTarget> targets;
+    for (int nShape = 0; nShape < static_cast<int>(std::size(kShapes)); ++nShape)
+        for (int nCold : {0, 1})
+            targets.push_back(
+                {Name("BM_ViewerRefresh", nShape, nCold), Name("BM_Baseline_PlainRefresh", nShape, nCold), 0,
+                 0,
+                 std::string(kShapes[nShape].pszLabel) + (nCold ? ", cold" : ", warm") + " / plain refresh"});
+    const int nResult = zarn::bench::RunWithRatios(
+        argc, argv, "viewer refresh", targets, [](const zarn::bench::RatioReporter& reporter) {
+            zarn::bench::PrintSummarySection("A refresh as a share of one core at 10 Hz, warm");
+            for (int nShape = 0; nShape < static_cast<int>(std::size(kShapes)); ++nShape) {
+                const double dSeconds = reporter.Seconds(Name("BM_ViewerRefresh", nShape, 0));
+                zarn::bench::PrintSummaryFigure(kShapes[nShape].pszLabel,
+                                                dSeconds < 0 ? -1 : dSeconds * kRefreshHz * 100, " %",
+                                                "refresh time x 10 / 1 s");
+            }
+        });
+    g_fixtures.clear();
+    return nResult;
+}
