@@ -8,16 +8,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/support/CacheEviction.h"
 #include "bench/support/CopyBuffers.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RealisticNames.h"
+#include "bench/support/WarmOrCold.h"
 #include "control/CZARN_DataManagerCtrl.h"
 #include "control/DataManagerTimers.h"
 #include "outside/ZARN_LinkedControl.h"
@@ -26,8 +25,6 @@
 #include "tests/support/FakeCommunicationLayer.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kBlock = 65535;
 constexpr int kPollingHz = 20;
@@ -87,28 +84,10 @@ std::string MakeDescription(const GroupShape& shape) {
     return text;
 }
 
-// Runs one iteration's work: timed by the benchmark when warm; when cold, the caches are
-// evicted first and only the work is timed, by hand.
-template <class Work>
-void RunPasses(benchmark::State& state, bool bCold, Work work) {
-    if (!bCold) {
-        for (auto _ : state) work();
-        return;
-    }
-    zarn::bench::CacheEviction eviction;
-    for (auto _ : state) {
-        eviction.Evict();
-        const auto start = Clock::now();
-        work();
-        const auto end = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-}
-
 // Arguments: cold (0/1).
 void BM_Baseline_MemcpyBlock(benchmark::State& state) {
     const zarn::bench::CopyBuffers buffers(kBlock, 3);
-    RunPasses(state, state.range(0) != 0, [&] {
+    zarn::bench::RunWarmOrCold(state, state.range(0) != 0, [&] {
         std::memcpy(buffers.Target(), buffers.Source(), kBlock);
         benchmark::DoNotOptimize(buffers.Target());
         benchmark::ClobberMemory();
@@ -181,7 +160,7 @@ PassFixture& FixtureFor(const benchmark::State& state) {
 void BM_Baseline_PlainSpread(benchmark::State& state) {
     const std::vector<std::unique_ptr<PlainVariable>>& variables = FixtureFor(state).plainVariables;
     const zarn::bench::CopyBuffers buffers(kBlock, 3);
-    RunPasses(state, state.range(2) != 0, [&] {
+    zarn::bench::RunWarmOrCold(state, state.range(2) != 0, [&] {
         std::memcpy(buffers.Target(), buffers.Source(), kBlock);
         const BYTE* pByte = buffers.Target();
         for (const auto& pVariable : variables) {
@@ -198,7 +177,7 @@ void BM_Baseline_PlainSpread(benchmark::State& state) {
 void BM_PollingPass(benchmark::State& state) {
     PassFixture& fixture = FixtureFor(state);
     const HWND hWnd = fixture.ctrl.GetSafeHwnd();
-    RunPasses(state, state.range(2) != 0, [&] {
+    zarn::bench::RunWarmOrCold(state, state.range(2) != 0, [&] {
         SendMessageA(hWnd, WM_TIMER, kPollTimerId, 0);
         fixture.processor.requests.pop_back();
     });

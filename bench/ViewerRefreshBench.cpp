@@ -5,15 +5,14 @@
 // stored in its row's cell. The summary also gives a refresh as a share of one core at 10 Hz.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/support/CacheEviction.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RealisticNames.h"
+#include "bench/support/WarmOrCold.h"
 #include "control/CZARN_DataManagerCtrl.h"
 #include "outside/CZARN_Data.h"
 #include "platform/dialogs/DialogDriver.h"
@@ -23,8 +22,6 @@
 #include "ui/ViewerTemplate.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRefreshHz = 10;
 constexpr int kColdIterations = 50;
@@ -96,31 +93,16 @@ struct RefreshFixture {
 
 std::vector<std::unique_ptr<RefreshFixture>> g_fixtures;
 
-template <class Work>
-void RunRefreshes(benchmark::State& state, bool bCold, Work work) {
-    if (!bCold) {
-        for (auto _ : state) work();
-        return;
-    }
-    zarn::bench::CacheEviction eviction;
-    for (auto _ : state) {
-        eviction.Evict();
-        const auto start = Clock::now();
-        work();
-        const auto end = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-}
-
 // Arguments: shape index, cold (0/1).
 void BM_ViewerRefresh(benchmark::State& state) {
     RefreshFixture& fixture = *g_fixtures[static_cast<std::size_t>(state.range(0))];
-    RunRefreshes(state, state.range(1) != 0, [&] { fixture.ctrl.m_pVariableDlg->RefreshList(); });
+    zarn::bench::RunWarmOrCold(state, state.range(1) != 0,
+                               [&] { fixture.ctrl.m_pVariableDlg->RefreshList(); });
 }
 
 void BM_Baseline_PlainRefresh(benchmark::State& state) {
     RefreshFixture& fixture = *g_fixtures[static_cast<std::size_t>(state.range(0))];
-    RunRefreshes(state, state.range(1) != 0, [&] {
+    zarn::bench::RunWarmOrCold(state, state.range(1) != 0, [&] {
         for (std::size_t i = 0; i < fixture.plainVariables.size(); ++i) {
             std::string strValues;
             char achPiece[16];
