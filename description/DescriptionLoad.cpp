@@ -88,6 +88,7 @@ void CZARN_DataManagerCtrl::ExtractVariableFromCsvData(LPCSTR a_lpCsvData) {
         if (strDebug.Find("DEBUG") >= 0 && m_pVariableDlg == nullptr) {
             m_pVariableDlg = new CVariableDlg(this);
             m_pVariableDlg->m_pCommonTools = m_pCommonTools;
+            m_pVariableDlg->m_pcsAccess = &m_csAccess;
             m_pVariableDlg->Create(IDD_VARIABLE_DIALOG, this);
         }
     }

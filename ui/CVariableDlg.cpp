@@ -2,13 +2,14 @@
 // layout, and the right-click that turns a variable into a description.
 #include "ui/CVariableDlg.h"
 
+#include <utility>
+
 #include "control/DataManagerMessages.h"
 #include "outside/CZARN_Data.h"
 #include "outside/CZARN_Group.h"
 #include "platform/dialogs/ControlNotifications.h"
 #include "ui/CControlConfigDlg.h"
 #include "ui/ViewerTemplate.h"
-#include "ui/ViewerValueFormat.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ CVariableDlg::CVariableDlg(CWnd* pParent)
       m_pParent(pParent),
       m_bRowsBuilt(false),
       m_pCommonTools(nullptr),
+      m_pcsAccess(nullptr),
       m_pAlive(std::make_shared<bool>(true)) {}
 
 CVariableDlg::~CVariableDlg() {
@@ -107,28 +109,52 @@ void CVariableDlg::RefreshList() {
                        ? static_cast<CZARN_Group*>(GroupOfEntry(nSelection))
                        : nullptr;
     if (pGroup != nullptr) {
-        // An empty first place is passed over; the walk ends at the first empty place after it.
-        int nRow = 0;
-        CObject* pElement = pGroup->GetFirstElement();
-        do {
-            // A group holds variables only; anything else is passed over like an empty place.
-            if (auto* pVariable = dynamic_cast<CZARN_Data*>(pElement)) {
-                if (!m_bRowsBuilt) m_lcVariables.InsertItem(nRow, pVariable->GetVarName());
-                // The cell is written once with all the pieces: writing it again after every
-                // piece would copy the growing text once per value, quadratic in the count.
-                const SHORT sCount = pVariable->m_sValueCount;
-                if (sCount > 0) {
-                    CString strValues;
-                    for (int j = 0; j < sCount; ++j)
-                        strValues += zarn::ViewerValuePiece(format, pVariable->GetValue(j), sCount > 1);
-                    m_lcVariables.SetItemText(nRow, 1, strValues);
-                }
-                ++nRow;
-            }
-            pElement = pGroup->GetNextElement();
-        } while (pElement != nullptr);
+        // The texts are taken under the registry's lock, since a host may write values from
+        // another thread (and a growing variable moves its values), and shown after it.
+        std::vector<RowText> rows = ReadRows(*pGroup, format);
+        for (std::size_t nRow = 0; nRow < rows.size(); ++nRow) {
+            const int nItem = static_cast<int>(nRow);
+            if (!m_bRowsBuilt) m_lcVariables.InsertItem(nItem, rows[nRow].strName);
+            // A variable without values never has its cell written.
+            if (rows[nRow].bHasValues) m_lcVariables.SetItemText(nItem, 1, rows[nRow].strValues);
+        }
     }
     m_bRowsBuilt = true;
+}
+
+std::vector<CVariableDlg::RowText> CVariableDlg::ReadRows(CZARN_Group& group,
+                                                          zarn::ViewerFormat format) const {
+    struct Lock {
+        LPCRITICAL_SECTION pcs;
+        explicit Lock(LPCRITICAL_SECTION p) : pcs(p) {
+            if (pcs != nullptr) EnterCriticalSection(pcs);
+        }
+        ~Lock() {
+            if (pcs != nullptr) LeaveCriticalSection(pcs);
+        }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+    } lock(m_pcsAccess);
+
+    std::vector<RowText> rows;
+    // An empty first place is passed over; the walk ends at the first empty place after it.
+    CObject* pElement = group.GetFirstElement();
+    do {
+        // A group holds variables only; anything else is passed over like an empty place.
+        if (auto* pVariable = dynamic_cast<CZARN_Data*>(pElement)) {
+            RowText row;
+            if (!m_bRowsBuilt) row.strName = pVariable->GetVarName();
+            // The cell gets all the pieces at once: written again after every piece, the
+            // growing text would be copied once per value, quadratic in the count.
+            const SHORT sCount = pVariable->m_sValueCount;
+            row.bHasValues = sCount > 0;
+            for (int j = 0; j < sCount; ++j)
+                row.strValues += zarn::ViewerValuePiece(format, pVariable->GetValue(j), sCount > 1);
+            rows.push_back(std::move(row));
+        }
+        pElement = group.GetNextElement();
+    } while (pElement != nullptr);
+    return rows;
 }
 
 void CVariableDlg::OnCloseupGroupCombo() {

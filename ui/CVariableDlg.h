@@ -8,10 +8,13 @@
 
 #include "platform/core/CObArray.h"
 #include "platform/core/CString.h"
+#include "platform/core/CriticalSection.h"
 #include "platform/dialogs/CComboBox.h"
 #include "platform/dialogs/CDialog.h"
 #include "platform/dialogs/CListCtrl.h"
+#include "ui/ViewerValueFormat.h"
 
+class CZARN_Group;
 class CZARN_OleWndEx;
 
 // The viewer's refresh timer: once the group drop-down has been closed, every 100 ms.
@@ -43,6 +46,9 @@ public:
     bool m_bRowsBuilt;
     CZARN_OleWndEx* m_pCommonTools;  // set by the creator; only passed on to the configuration dialog
     CObArray m_arrGroups;            // borrowed CZARN_Group pointers, null slots included
+    // The control's registry lock, set by the creator: a host may write values from another
+    // thread while the viewer reads them. Null: values are read without a lock.
+    LPCRITICAL_SECTION m_pcsAccess;
 
 protected:
     BOOL OnInitDialog() override;
@@ -57,6 +63,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    struct RowText {
+        CString strName;  // only while the rows are to be built
+        bool bHasValues = false;
+        CString strValues;
+    };
+    // The rows of the group, read under m_pcsAccess.
+    std::vector<RowText> ReadRows(CZARN_Group& group, zarn::ViewerFormat format) const;
     // The group that combo entry nEntry names; null when there is none.
     CObject* GroupOfEntry(int nEntry) const;
 

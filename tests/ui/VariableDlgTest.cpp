@@ -3,12 +3,16 @@
 // that ends in a description file, and the control's end while the viewer is busy.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/core/CRect.h"
+#include "platform/core/CriticalSection.h"
 #include "platform/dialogs/DialogDriver.h"
 #include "platform/dialogs/DialogState.h"
 #include "platform/dialogs/ListViewControl.h"
@@ -219,6 +223,33 @@ TEST_F(VariableViewer, ASecondDescriptionReplacesTheEntriesAndEachStillShowsItsG
     EXPECT_EQ(Shown(), (Rows{{"OTHER", "0 "}}));
     ChooseFromDropDown(2);
     EXPECT_EQ(Shown(), (Rows{{"STEREO", "0 0 "}, {"CHAR", "0 0 0 "}}));
+}
+
+// A host may write values from another thread (a growing variable moves its values): the refresh
+// reads them under the registry's lock, so it waits for a host call that holds it.
+TEST_F(VariableViewer, TheRefreshReadsTheValuesUnderTheRegistryLock) {
+    ChooseFromDropDown(2);
+    std::promise<void> locked;
+    bool bQueued = false;
+    std::thread host([&] {
+        EnterCriticalSection(&ctrl->m_csAccess);
+        locked.set_value();
+        // Bounded: without the lock the refresh never queues, and the test fails after this.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (zplat::CriticalSectionWaiters(&ctrl->m_csAccess) == 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        bQueued = zplat::CriticalSectionWaiters(&ctrl->m_csAccess) > 0;
+        const std::vector<LONG> values(1000, 9);
+        ctrl->SetValues("", "STEREO", reinterpret_cast<LONG_PTR>(values.data()), 1000, 0);
+        LeaveCriticalSection(&ctrl->m_csAccess);
+    });
+    locked.get_future().wait();
+    AdvanceTime(Duration(100));
+    host.join();
+    EXPECT_TRUE(bQueued);
+    EXPECT_EQ(Shown()[0].second, "9 9 ");
+    ExpectLockReleased();
 }
 
 TEST_F(VariableViewer, TheListKeepsItsTemplatePlaceUntilAResizeThenSitsFiftyPixelsDown) {
