@@ -138,6 +138,13 @@ bool DialogDriver::PressEscape() {
     return true;
 }
 
+void DialogDriver::Dismiss() {
+    // A first Escape may only close an open drop-down; the second one is the dialog's Cancel.
+    for (int nPress = 0; nPress < 2 && ::IsWindow(m_dialog.m_hWnd) && !m_dialog.State().bEnded; ++nPress)
+        if (!PressEscape()) break;
+    if (::IsWindow(m_dialog.m_hWnd) && !m_dialog.State().bEnded) m_dialog.EndDialog(IDCANCEL);
+}
+
 bool DialogDriver::ClickCloseBox() {
     if (!IsUsable(m_dialog) || !(m_dialog.GetStyle() & WS_SYSMENU)) return false;
     m_dialog.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);

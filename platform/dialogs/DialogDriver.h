@@ -1,7 +1,10 @@
 // DialogDriver: a user's keys and clicks on an open dialog, for tests, presenters and renderers.
 // Each action does what the user's does on the system, with the notifications in the system's
 // order (docs/dialogs.md), and gives false, having done nothing, when the user could not do it:
-// the dialog is gone or hidden, or the control is missing, hidden or of another kind.
+// the dialog is gone or hidden, or the control is missing, hidden or of another kind. An action
+// that starts by moving the focus has done that move (with its notifications) even when a handler
+// then takes the focus away and the rest of the action does not happen: Click, Type and
+// RightClickRow then give true, SelectEntry and OpenDropDown false.
 #pragma once
 
 #include <optional>
@@ -46,6 +49,10 @@ public:
     bool PressEnter();
     // Escape: closes an open drop-down without a choice, else IDCANCEL.
     bool PressEscape();
+    // Ends the dialog as a user who walks away would: Escape (twice when a drop-down is open),
+    // and EndDialog(IDCANCEL) when its Cancel handling keeps it open. What presenters do with a
+    // dialog nobody acts on.
+    void Dismiss();
     // The close box (WS_SYSMENU): WM_SYSCOMMAND SC_CLOSE, so WM_CLOSE, so IDCANCEL.
     bool ClickCloseBox();
     // Drags the sizing border (WS_THICKFRAME) until the client area is cx by cy pixels (WM_SIZE).

@@ -28,10 +28,13 @@ class ClosingDialogPresenter final : public DialogPresenter {
 public:
     void DialogOpened(DialogSession& session) override {
         if (!session.IsModal()) return;
-        session.Loop()->SetIdleHandler([&session] {
-            std::fprintf(stderr, "dialog (closed without a presenter): %s\n", session.Caption().GetString());
-            DialogDriver(session).PressEscape();
-            if (!session.Dialog().State().bEnded) session.Dialog().EndDialog(IDCANCEL);
+        // The dialog object outlives its modal loop; the session may end with the window.
+        CDialog& dialog = session.Dialog();
+        session.Loop()->SetIdleHandler([&dialog] {
+            CString strCaption;
+            dialog.GetWindowText(strCaption);
+            std::fprintf(stderr, "dialog (closed without a presenter): %s\n", strCaption.GetString());
+            DialogDriver(dialog).Dismiss();
         });
     }
     void DialogClosed(DialogSession&) override {}

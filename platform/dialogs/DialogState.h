@@ -62,7 +62,8 @@ public:
     // Ending: EndDialog records the result; a modal loop returns it.
     bool bEnded = false;
     int nResult = 0;
-    // While UpdateData runs, the controls' notifications do not reach the dialog's handlers.
+    // While UpdateData runs, the controls' notifications (WM_COMMAND with a non-zero code, every
+    // WM_NOTIFY) do not reach the dialog's handlers; a click's BN_CLICKED (code 0) does.
     int nLockout = 0;
 
 private:

@@ -33,8 +33,7 @@ void ScriptedDialogPresenter::RunNextStep(DialogSession& session) {
     DialogDriver driver(session);
     if (steps.empty()) {
         ++nUnscripted;
-        driver.PressEscape();
-        if (!dialog.State().bEnded) dialog.EndDialog(IDCANCEL);
+        driver.Dismiss();
         return;
     }
     const Step step = std::move(steps.front());

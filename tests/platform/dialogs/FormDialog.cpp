@@ -169,6 +169,10 @@ void CFormDialog::OnOK() {
 
 void CFormDialog::OnCancel() {
     notes.push_back("OnCancel");
+    if (onCancel) {
+        onCancel();
+        return;
+    }
     CDialog::OnCancel();
 }
 

@@ -64,6 +64,8 @@ public:
     HWND hwndFocusAtNumberKillFocus = nullptr;
     // Runs inside the handler of kApply's click.
     std::function<void()> onApply;
+    // Runs in place of the default Cancel handling when set.
+    std::function<void()> onCancel;
 
     BOOL OnInitDialog() override;
 

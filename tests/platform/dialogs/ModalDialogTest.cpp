@@ -85,6 +85,12 @@ TEST_F(ModalDialog, ADialogWithoutAStepIsClosedAsEscapeWouldCloseIt) {
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialogs.nUnscripted, 1);
     EXPECT_EQ(dialog.notes.back(), "OnCancel");
+
+    // Left with its drop-down open: the first Escape closes the list, the second one cancels.
+    dialogs.Then(kFormTemplate, [](DialogDriver& d) { d.OpenDropDown(kCombo); });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialogs.nUnscripted, 2);
+    EXPECT_EQ(dialog.notes.back(), "OnCancel");
 }
 
 // The viewer's way: a handler of a modeless dialog opens a modal one, whose steps run inside it.
@@ -165,6 +171,9 @@ TEST_F(ModalDialog, TheBuiltInPresenterClosesAModalDialogAsEscapeWould) {
     CFormDialog dialog(kFormTemplate, &owner);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.notes.back(), "OnCancel");
+    // A Cancel handling that destroys the window: the presenter still ends the loop cleanly.
+    dialog.onCancel = [&] { dialog.DestroyWindow(); };
+    EXPECT_EQ(dialog.DoModal(), -1);
     SetDialogPresenter(&dialogs);
 }
 
