@@ -43,6 +43,12 @@ using LPCVOID = const void*;
 struct HWND__;
 using HWND = HWND__*;
 
+// A loaded module (a shared library of the process, or the program itself): the handle the
+// loader gave it. HINSTANCE and HMODULE name the same thing, as on Windows.
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+
 // Opaque iteration cursor of the collection classes.
 struct __POSITION;
 using POSITION = __POSITION*;
