@@ -62,9 +62,8 @@ Presenter& CurrentPresenter();
 
 // Shows a box modally and returns the button pressed. A box with an owner window of this thread
 // ends with 0 when that window is destroyed while it is open (as when the owner's object is
-// released from inside the box's loop), and is not shown at all (0 at once) when the owner is
-// no window any more; the presenter may still be asked to show it, and its late answer is
-// ignored.
+// released from inside the box's loop); the presenter's answer after that is ignored. A box
+// whose owner is no window any more is not shown at all and gives 0 at once.
 int RunMessageBox(const MessageBoxRequest& request);
 
 }  // namespace zplat
