@@ -103,6 +103,13 @@ void CZARN_DataManagerCtrl::AskAfterSilentProcessor(zplat::CriticalSectionScope&
         nAnswer = static_cast<UINT>(AfxMessageBox(kQuestion, kSystemQuestionStyle, 0));
     }
 
+    // The control's window went while the question was open (the host destroyed it, or released
+    // the control, from the question's loop): the question has ended without an answer, and
+    // nothing of the pass goes on, not even leaving the host.
+    if (m_hWnd == nullptr) {
+        lock.Leave();
+        return;
+    }
     if (nAnswer == static_cast<UINT>(IDRETRY)) {
         SetTimer(kPollTimerId, kPollPeriodMs, nullptr);
         lock.Leave();

@@ -1,6 +1,7 @@
 #include "platform/dialogs/MessageBox.h"
 
 #include "platform/dialogs/Presenter.h"
+#include "platform/loop/MessageDispatch.h"
 
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     zplat::MessageBoxRequest request;
@@ -12,5 +13,8 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
 }
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT /*nIDHelp*/) {
-    return MessageBoxA(nullptr, lpszText, "", nType);
+    // Owned by the window whose message the thread is handling, so the box goes with that
+    // window; outside any handler it has no owner.
+    const std::optional<zplat::detail::CurrentMessage> current = zplat::detail::MessageBeingHandled();
+    return MessageBoxA(current ? current->hwnd : nullptr, lpszText, "", nType);
 }

@@ -5,6 +5,8 @@
 #include "platform/core/WinTypes.h"
 #include "platform/dialogs/MessageBoxStyles.h"
 
-// The application's box: no owner window, an empty caption. nIDHelp is accepted and unused.
+// The application's box, with an empty caption. Its owner is the window whose message the calling
+// thread is handling (none outside any handler), so the box ends when that window is destroyed
+// while it is open. nIDHelp is accepted and unused.
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/dialogs/MessageBoxOwnerWatch.h"
 #include "platform/dialogs/MessageBoxStyles.h"
 #include "platform/loop/MessageLoop.h"
+#include "platform/loop/WindowFunctions.h"
 
 namespace zplat {
 
@@ -42,7 +44,13 @@ int MessageBoxRequest::CloseAnswer() const {
 }
 
 void MessageBoxSession::Answer(int nButton) {
+    if (m_bEnded) return;
+    m_bEnded = true;
     m_loop.End(nButton);
+}
+
+void MessageBoxSession::CloseForLostOwner() {
+    Answer(0);
 }
 
 Presenter::~Presenter() = default;
@@ -77,8 +85,11 @@ Presenter& CurrentPresenter() {
 }
 
 int RunMessageBox(const MessageBoxRequest& request) {
+    if (request.hOwner != nullptr && !::IsWindow(request.hOwner)) return 0;
     ModalLoop loop;
     MessageBoxSession session(request, loop);
+    // Watches the owner from inside its window tree: a child goes with its parent.
+    MessageBoxOwnerWatch watch(request.hOwner, session);
     CurrentPresenter().Present(session);
     return loop.Run();
 }

@@ -30,17 +30,22 @@ struct MessageBoxRequest {
 };
 
 // One open box: the presenter reads the request and ends the box with an answer, at once or
-// later (from the loop's idle time, a timer, or another thread).
+// later (from the loop's idle time, a timer, or another thread). The first end counts: a box
+// closed because its owner window went ignores an answer that comes after.
 class MessageBoxSession {
 public:
     MessageBoxSession(const MessageBoxRequest& request, ModalLoop& loop) : m_request(request), m_loop(loop) {}
     const MessageBoxRequest& Request() const { return m_request; }
     ModalLoop& Loop() { return m_loop; }
     void Answer(int nButton);
+    // Ends the box with 0, no button: its owner window is being destroyed.
+    void CloseForLostOwner();
+    bool IsOpen() const { return !m_bEnded; }
 
 private:
     const MessageBoxRequest& m_request;
     ModalLoop& m_loop;
+    bool m_bEnded = false;
 };
 
 class Presenter {
@@ -55,7 +60,10 @@ public:
 void SetPresenter(Presenter* pPresenter);
 Presenter& CurrentPresenter();
 
-// Shows a box modally and returns the button pressed.
+// Shows a box modally and returns the button pressed. A box with an owner window of this thread
+// ends with 0 when that window is destroyed while it is open (as when the owner's object is
+// released from inside the box's loop); the presenter's answer after that is ignored. A box
+// whose owner is no window any more is not shown at all and gives 0 at once.
 int RunMessageBox(const MessageBoxRequest& request);
 
 }  // namespace zplat

@@ -76,6 +76,7 @@ struct LoopFrame {
 // A message the thread is handling now, for Default().
 struct CurrentMessage {
     CWnd* wnd;
+    HWND hwnd;  // the window as it was when the message came; the handler may destroy it
     UINT message;
     WPARAM wParam;
     LPARAM lParam;

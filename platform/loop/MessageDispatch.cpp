@@ -6,7 +6,7 @@ namespace zplat::detail {
 
 LRESULT DispatchToWindow(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam) {
     ThreadState& thread = ThisThread();
-    thread.currentMessages.push_back({&wnd, message, wParam, lParam});
+    thread.currentMessages.push_back({&wnd, wnd.GetSafeHwnd(), message, wParam, lParam});
     // The handler may destroy or even delete wnd: nothing below touches it again.
     struct Pop {
         ThreadState& thread;

@@ -197,6 +197,13 @@ CWnd* WindowObject(HWND hwnd) {
     return record != nullptr ? record->wnd : nullptr;
 }
 
+bool IsLiveWindowOfThisThread(HWND hwnd) {
+    ThreadState* self = ThisThreadIfAny();
+    std::lock_guard<std::mutex> lock(State().mutex);
+    const WindowRecord* record = FindWindowLocked(hwnd);
+    return record != nullptr && !record->destroying && record->owner.get() == self;
+}
+
 CWnd* ParentObject(HWND hwnd) {
     std::lock_guard<std::mutex> lock(State().mutex);
     const WindowRecord* record = FindWindowLocked(hwnd);

@@ -20,6 +20,8 @@ BOOL DestroyWindowTree(HWND hwnd);
 void ReleaseWindowObject(CWnd& wnd);
 
 CWnd* WindowObject(HWND hwnd);
+// True for a window of the calling thread that is not being destroyed.
+bool IsLiveWindowOfThisThread(HWND hwnd);
 CWnd* ParentObject(HWND hwnd);
 
 }  // namespace zplat::detail

@@ -308,6 +308,34 @@ TEST_F(PollingCycle, LeavingClosesTheMainFrameAfterTheLockIsReleased) {
     }
 }
 
+TEST_F(PollingCycle, DestroyingTheWindowInsideTheQuestionEndsItAndThePass) {
+    MainFrame frame;
+    frame.CreateTargetWindow();
+    tools.tools["MAINFRAMEWND"] = static_cast<CWnd*>(&frame);
+    for (bool bHostStyled : {false, true}) {
+        SCOPED_TRACE(bHostStyled ? "host-styled question" : "system question");
+        if (bHostStyled) tools.information["MESSAGEBOX"] = "style";
+        if (ctrl->GetSafeHwnd() == nullptr) ctrl->CreateControlWindow();
+        StartPolling();
+        processor.Script(Silent());
+        // The host destroys the control's window from the question's loop; the user's answer
+        // that comes after it counts for nothing.
+        user.Then([this](const zplat::MessageBoxRequest&) {
+            EXPECT_EQ(zplat::CriticalSectionDepth(&ctrl->m_csAccess), 1);
+            ctrl->DestroyWindow();
+            return IDCANCEL;
+        });
+        AdvanceTime(Duration(50));
+        ASSERT_EQ(user.shown.size(), bHostStyled ? 2u : 1u);
+        EXPECT_EQ(frame.nCloses, 0);
+        EXPECT_EQ(Logged(), std::vector<std::string>{kOnTimer});
+        ExpectLockReleased();
+        log.Clear();
+        AdvanceTime(Duration(2000));  // no timer of the control is left
+        EXPECT_TRUE(Logged().empty());
+    }
+}
+
 TEST_F(PollingCycle, LeavingWithoutAMainFrameLogsAndStops) {
     StartPolling();
     processor.Script(Silent());
