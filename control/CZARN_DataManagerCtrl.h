@@ -61,6 +61,9 @@ public:
     LONG_PTR GetOnAirDataEx(LPCSTR a_szGroupName);
     LONG GetOffsetForData(LPCSTR a_szVarName);
 
+    // Shows the about box (dialog 1) modally, with no parent; returns when it is closed.
+    void AboutBox();
+
     // What an absent name reads as.
     static constexpr LONG kAbsentValue = 1168;
     // The highest group index a description may give; higher or negative ones are skipped.
@@ -107,6 +110,7 @@ protected:
     void DistributeGroupBlock(CZARN_Group& group, const CBstr& block, bool bFirstRead);
 
     DECLARE_MESSAGE_MAP()
+    DECLARE_DISPATCH_MAP()
 
 public:
     // Members, in this order (tests and the viewer read some of them directly).

@@ -15,3 +15,13 @@ void COleControl::InitializeIIDs(const IID* piidPrimary, const IID* piidEvents) 
     m_piidPrimary = piidPrimary;
     m_piidEvents = piidEvents;
 }
+
+const zplat::DispatchMap* COleControl::GetThisDispatchMap() {
+    static const zplat::DispatchMapEntry kEntries[] = {{nullptr, 0, VT_EMPTY, nullptr, 0, nullptr}};
+    static const zplat::DispatchMap kMap = {nullptr, kEntries};
+    return &kMap;
+}
+
+const zplat::DispatchMap* COleControl::GetDispatchMap() const {
+    return GetThisDispatchMap();
+}

@@ -2,6 +2,7 @@
 // the container creates when it activates the control; timers and messages need that window.
 #pragma once
 
+#include "platform/com/DispatchMap.h"
 #include "platform/com/Guid.h"
 #include "platform/loop/CWnd.h"
 
@@ -18,6 +19,11 @@ public:
     void InitializeIIDs(const IID* piidPrimary, const IID* piidEvents);
     const IID* GetPrimaryIID() const { return m_piidPrimary; }
     const IID* GetEventsIID() const { return m_piidEvents; }
+
+protected:
+    // The root of every control's dispatch map: it offers no method of its own.
+    static const zplat::DispatchMap* GetThisDispatchMap();
+    virtual const zplat::DispatchMap* GetDispatchMap() const;
 
 private:
     const IID* m_piidPrimary = nullptr;

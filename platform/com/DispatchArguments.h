@@ -1,0 +1,114 @@
+// The conversions between a late-bound call's VARIANT arguments and a dispatch method's C++
+// parameters and result. Each parameter kind has one code in a dispatch map's parameter string.
+#pragma once
+
+#include "platform/com/Variant.h"
+#include "platform/core/CString.h"
+#include "platform/core/WinTypes.h"
+
+// Parameter strings of dispatch maps: one code per parameter, written one after the other
+// ("VTS_BSTR VTS_I2" is the string "\x08\x02").
+#define VTS_NONE ""
+#define VTS_I2 "\x02"
+#define VTS_I4 "\x03"
+#define VTS_BSTR "\x08"
+#define VTS_I8 "\x14"
+#define VTS_PI2 "\x42"
+#define VTS_PI4 "\x43"
+// An address: pointer-sized, VT_I8 on 64-bit.
+#define VTS_PTR VTS_I8
+
+namespace zplat {
+
+// Coerces the argument to vt (by-reference arguments through what they point to) into rOut,
+// which the caller clears. The argument itself is left as it was.
+HRESULT CoerceArgument(const VARIANT& arg, VARTYPE vt, VARIANT& rOut);
+
+template <class T>
+struct DispatchArgument;
+
+// Text: the BSTR converted to Windows-1252, kept alive for the call.
+template <>
+struct DispatchArgument<LPCSTR> {
+    static constexpr char kCode = VT_BSTR;
+    CString m_strText;
+    HRESULT From(const VARIANT& arg);
+    LPCSTR Get() const { return m_strText; }
+};
+
+template <>
+struct DispatchArgument<SHORT> {
+    static constexpr char kCode = VT_I2;
+    SHORT m_nValue = 0;
+    HRESULT From(const VARIANT& arg);
+    SHORT Get() const { return m_nValue; }
+};
+
+template <>
+struct DispatchArgument<LONG> {
+    static constexpr char kCode = VT_I4;
+    LONG m_nValue = 0;
+    HRESULT From(const VARIANT& arg);
+    LONG Get() const { return m_nValue; }
+};
+
+// An address, or any 64-bit integer.
+template <>
+struct DispatchArgument<LONG_PTR> {
+    static constexpr char kCode = VT_I8;
+    LONG_PTR m_nValue = 0;
+    HRESULT From(const VARIANT& arg);
+    LONG_PTR Get() const { return m_nValue; }
+};
+
+// Outputs: only a VT_BYREF|VT_I2 (VT_BYREF|VT_I4) argument with a non-null reference is taken,
+// so the method never writes through anything but the caller's own variable.
+template <>
+struct DispatchArgument<SHORT*> {
+    static constexpr char kCode = static_cast<char>(0x40 | VT_I2);
+    SHORT* m_pValue = nullptr;
+    HRESULT From(const VARIANT& arg);
+    SHORT* Get() const { return m_pValue; }
+};
+
+template <>
+struct DispatchArgument<LONG*> {
+    static constexpr char kCode = static_cast<char>(0x40 | VT_I4);
+    LONG* m_pValue = nullptr;
+    HRESULT From(const VARIANT& arg);
+    LONG* Get() const { return m_pValue; }
+};
+
+template <class R>
+struct DispatchResult;
+
+template <>
+struct DispatchResult<void> {
+    static constexpr VARTYPE kType = VT_EMPTY;
+};
+template <>
+struct DispatchResult<SHORT> {
+    static constexpr VARTYPE kType = VT_I2;
+    static void Store(VARIANT& rResult, SHORT nValue) {
+        rResult.vt = VT_I2;
+        rResult.iVal = nValue;
+    }
+};
+template <>
+struct DispatchResult<LONG> {
+    static constexpr VARTYPE kType = VT_I4;
+    static void Store(VARIANT& rResult, LONG nValue) {
+        rResult.vt = VT_I4;
+        rResult.lVal = nValue;
+    }
+};
+template <>
+struct DispatchResult<LONG_PTR> {
+    static constexpr VARTYPE kType = VT_I8;
+    static void Store(VARIANT& rResult, LONG_PTR nValue) {
+        rResult.vt = VT_I8;
+        rResult.llVal = nValue;
+    }
+};
+
+}  // namespace zplat
