@@ -1,19 +1,28 @@
 #include "platform/com/COleControl.h"
 
+COleControl::COleControl() : m_xDispatch(*this), m_ownerThread(std::this_thread::get_id()) {}
+
 COleControl::~COleControl() {
     // The window goes with the control; the derived part is already gone, so no handler of the
     // derived class may run for the messages destruction sends.
+    m_bDeleting = true;
     if (m_hWnd != nullptr) DestroyWindow();
 }
 
 BOOL COleControl::CreateControlWindow(CWnd* pParentWnd) {
     if (m_hWnd != nullptr) return TRUE;
+    if (m_bReleased) return FALSE;  // a released control gets no window again
     return CreateTargetWindow(pParentWnd, "ZARN_DataManager");
 }
 
 void COleControl::InitializeIIDs(const IID* piidPrimary, const IID* piidEvents) {
     m_piidPrimary = piidPrimary;
     m_piidEvents = piidEvents;
+}
+
+HRESULT COleControl::GetTypeLib(LCID, ITypeLib** ppTypeLib) {
+    if (ppTypeLib != nullptr) *ppTypeLib = nullptr;
+    return TYPE_E_LIBNOTREGISTERED;
 }
 
 const zplat::DispatchMap* COleControl::GetThisDispatchMap() {

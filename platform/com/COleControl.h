@@ -1,14 +1,20 @@
 // COleControl: the base of an in-process control object. It owns the control's window, which
-// the container creates when it activates the control; timers and messages need that window.
+// the container creates when it activates the control (timers and messages need that window),
+// and it is a COM object: reference counted, reached through IDispatch by its dispatch map.
 #pragma once
 
+#include <thread>
+
+#include "platform/com/ControlInterfaces.h"
 #include "platform/com/DispatchMap.h"
 #include "platform/com/Guid.h"
 #include "platform/loop/CWnd.h"
 
+struct ITypeLib;
+
 class COleControl : public CWnd {
 public:
-    COleControl() = default;
+    COleControl();
     ~COleControl() override;
 
     // In-place activation: creates the control's window on the calling thread, once. Returns
@@ -20,12 +26,60 @@ public:
     const IID* GetPrimaryIID() const { return m_piidPrimary; }
     const IID* GetEventsIID() const { return m_piidEvents; }
 
+    // The COM identity. A control made by its class factory is counted: it lives while hosts
+    // hold references and while one of its own calls (a dispatch call, a window message) is
+    // running, and it goes when the last of both ends. A control made directly (new, or on the
+    // stack) is not counted until its first reference, and its maker deletes it.
+    ULONG ExternalAddRef();
+    ULONG ExternalRelease();
+    HRESULT ExternalQueryInterface(REFIID riid, void** ppvObject);
+    IUnknown* GetControllingUnknown() { return &m_xDispatch; }
+    IDispatch* GetIDispatch(BOOL bAddRef);
+    // True once the last reference went while a call was still running: the window is gone and
+    // the object goes when that call returns.
+    bool IsReleased() const { return m_bReleased; }
+
+    // Holds the control for as long as the scope lasts: the object is not deleted before.
+    class CallScope {
+    public:
+        explicit CallScope(COleControl& control);
+        ~CallScope();
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        COleControl& m_control;
+    };
+
+    // Dispatch calls are taken only on the thread that made the control; others get
+    // RPC_E_WRONG_THREAD (window messages from other threads go through SendMessage).
+    bool IsOwnerThread() const { return std::this_thread::get_id() == m_ownerThread; }
+
+    // The control's type library for IDispatch::GetTypeInfo; the base has none.
+    virtual HRESULT GetTypeLib(LCID lcid, ITypeLib** ppTypeLib);
+
 protected:
+    // Called when the last reference goes: destroys the window and deletes the object, or, while
+    // one of its calls runs, destroys the window now and deletes the object when that call ends.
+    virtual void OnFinalRelease();
+
+    // Every message of the control's window runs with the control held.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
     // The root of every control's dispatch map: it offers no method of its own.
     static const zplat::DispatchMap* GetThisDispatchMap();
     virtual const zplat::DispatchMap* GetDispatchMap() const;
 
 private:
+    friend class zplat::detail::ControlDispatch;
+    void EndCall();
+
+    zplat::detail::ControlDispatch m_xDispatch;
     const IID* m_piidPrimary = nullptr;
     const IID* m_piidEvents = nullptr;
+    std::thread::id m_ownerThread;
+    ULONG m_dwRef = 0;
+    int m_nCallDepth = 0;
+    bool m_bReleased = false;
+    bool m_bDeleting = false;
 };

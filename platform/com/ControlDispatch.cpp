@@ -1,0 +1,77 @@
+// IDispatch of a control: names and calls through the control's dispatch map, type information
+// from the control's type library.
+#include <vector>
+
+#include "platform/com/AutomationText.h"
+#include "platform/com/COleControl.h"
+#include "platform/com/DispatchInvoke.h"
+#include "platform/com/TypeInfo.h"
+
+namespace zplat::detail {
+
+HRESULT ControlDispatch::QueryInterface(REFIID riid, void** ppvObject) {
+    return m_control.ExternalQueryInterface(riid, ppvObject);
+}
+
+ULONG ControlDispatch::AddRef() {
+    return m_control.ExternalAddRef();
+}
+
+ULONG ControlDispatch::Release() {
+    return m_control.ExternalRelease();
+}
+
+HRESULT ControlDispatch::GetTypeInfoCount(UINT* pctinfo) {
+    if (pctinfo == nullptr) return E_POINTER;
+    *pctinfo = 1;
+    return S_OK;
+}
+
+HRESULT ControlDispatch::GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) {
+    if (ppTInfo == nullptr) return E_POINTER;
+    *ppTInfo = nullptr;
+    if (iTInfo != 0) return DISP_E_BADINDEX;
+    if (!m_control.IsOwnerThread()) return RPC_E_WRONG_THREAD;
+    if (m_control.GetPrimaryIID() == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+    ITypeLib* pTypeLib = nullptr;
+    const HRESULT hr = m_control.GetTypeLib(lcid, &pTypeLib);
+    if (FAILED(hr) || pTypeLib == nullptr) return FAILED(hr) ? hr : TYPE_E_LIBNOTREGISTERED;
+    const HRESULT hrInfo = pTypeLib->GetTypeInfoOfGuid(*m_control.GetPrimaryIID(), ppTInfo);
+    pTypeLib->Release();
+    return hrInfo;
+}
+
+HRESULT ControlDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+                                       DISPID* rgDispId) {
+    if (!(riid == IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+    if (cNames == 0) return S_OK;
+    if (rgszNames == nullptr || rgDispId == nullptr) return E_INVALIDARG;
+    if (!m_control.IsOwnerThread()) return RPC_E_WRONG_THREAD;
+    for (UINT i = 0; i < cNames; ++i) rgDispId[i] = DISPID_UNKNOWN;
+
+    const CString strName = AnsiFromBstr(rgszNames[0]);
+    const DispatchMapEntry* pEntry =
+        FindDispatchEntryByName(m_control.GetDispatchMap(), std::string_view(strName.GetString()));
+    if (pEntry == nullptr) return DISP_E_UNKNOWNNAME;
+    rgDispId[0] = pEntry->dispid;
+    if (cNames == 1) return S_OK;
+
+    // Parameter names come from the type library, which names the parameters of every method.
+    ITypeInfo* pTypeInfo = nullptr;
+    if (FAILED(GetTypeInfo(0, lcid, &pTypeInfo)) || pTypeInfo == nullptr) return DISP_E_UNKNOWNNAME;
+    std::vector<DISPID> ids(cNames, DISPID_UNKNOWN);
+    const HRESULT hr = pTypeInfo->GetIDsOfNames(rgszNames, cNames, ids.data());
+    pTypeInfo->Release();
+    for (UINT i = 1; i < cNames; ++i) rgDispId[i] = ids[i];
+    return FAILED(hr) ? DISP_E_UNKNOWNNAME : S_OK;
+}
+
+HRESULT ControlDispatch::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
+                                VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
+    if (!m_control.IsOwnerThread()) return RPC_E_WRONG_THREAD;
+    COleControl::CallScope hold(m_control);
+    return InvokeDispatchMap(m_control.GetDispatchMap(), &m_control, dispIdMember, riid, wFlags, pDispParams,
+                             pVarResult, pExcepInfo, puArgErr);
+}
+
+}  // namespace zplat::detail
