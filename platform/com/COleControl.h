@@ -3,7 +3,9 @@
 // and it is a COM object: reference counted, reached through IDispatch by its dispatch map.
 #pragma once
 
+#include <cstddef>
 #include <thread>
+#include <vector>
 
 #include "platform/com/ControlInterfaces.h"
 #include "platform/com/DispatchMap.h"
@@ -11,6 +13,7 @@
 #include "platform/loop/CWnd.h"
 
 struct ITypeLib;
+class CPropExchange;
 
 class COleControl : public CWnd {
 public:
@@ -57,6 +60,21 @@ public:
 
     // The control's type library for IDispatch::GetTypeInfo; the base has none.
     virtual HRESULT GetTypeLib(LCID lcid, ITypeLib** ppTypeLib);
+
+    // Saved data. DoPropExchange names every saved property once; the base saves the control's
+    // extent (_ExtentX, _ExtentY, in 0.01 mm). OnResetState gives every property its default
+    // through DoPropExchange.
+    virtual void DoPropExchange(CPropExchange* pPX);
+    virtual void OnResetState();
+    // The control's data as DoPropExchange writes it, and loading it back: FALSE (and the
+    // defaults) when the data is short or of a version the control refuses.
+    std::vector<BYTE> SaveState();
+    BOOL LoadState(const BYTE* pBytes, std::size_t nLength);
+
+    // The extent a container gave the control, in 0.01 mm; one inch square by default.
+    static constexpr LONG kDefaultExtent = 2540;
+    LONG m_cxExtent = kDefaultExtent;
+    LONG m_cyExtent = kDefaultExtent;
 
 protected:
     // Called when the last reference goes: destroys the window and deletes the object, or, while
