@@ -64,6 +64,11 @@ public:
     // Shows the about box (dialog 1) modally, with no parent; returns when it is closed.
     void AboutBox();
 
+    // Saved data (control/ControlPersistence.cpp): the version 0x20000, and nothing else of the
+    // control's own.
+    void DoPropExchange(CPropExchange* pPX) override;
+    void OnResetState() override;
+
     // What an absent name reads as.
     static constexpr LONG kAbsentValue = 1168;
     // The highest group index a description may give; higher or negative ones are skipped.

@@ -71,6 +71,11 @@ public:
     std::vector<BYTE> SaveState();
     BOOL LoadState(const BYTE* pBytes, std::size_t nLength);
 
+    // For DoPropExchange: the version of the data, first in every walk. The loaded version is
+    // kept for the control to read.
+    BOOL ExchangeVersion(CPropExchange* pPX, DWORD dwVersionDefault, BOOL bConvert = TRUE);
+    DWORD GetVersionLoaded() const { return m_dwVersionLoaded; }
+
     // The extent a container gave the control, in 0.01 mm; one inch square by default.
     static constexpr LONG kDefaultExtent = 2540;
     LONG m_cxExtent = kDefaultExtent;
@@ -96,6 +101,7 @@ private:
     const IID* m_piidPrimary = nullptr;
     const IID* m_piidEvents = nullptr;
     std::thread::id m_ownerThread;
+    DWORD m_dwVersionLoaded = 0;
     ULONG m_dwRef = 0;
     int m_nCallDepth = 0;
     bool m_bReleased = false;

@@ -2,6 +2,10 @@
 #include "platform/com/COleControl.h"
 #include "platform/com/CPropExchange.h"
 
+BOOL COleControl::ExchangeVersion(CPropExchange* pPX, DWORD dwVersionDefault, BOOL bConvert) {
+    return pPX != nullptr && pPX->ExchangeVersion(m_dwVersionLoaded, dwVersionDefault, bConvert);
+}
+
 void COleControl::DoPropExchange(CPropExchange* pPX) {
     PX_Long(pPX, "_ExtentX", m_cxExtent, kDefaultExtent);
     PX_Long(pPX, "_ExtentY", m_cyExtent, kDefaultExtent);
