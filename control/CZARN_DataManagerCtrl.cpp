@@ -9,6 +9,8 @@
 #include "outside/ZARN_ErrorHandling.h"
 #include "ui/CVariableDlg.h"
 
+IMPLEMENT_DYNCREATE(CZARN_DataManagerCtrl, COleControl)
+
 BEGIN_MESSAGE_MAP(CZARN_DataManagerCtrl, COleControl)
     ON_WM_TIMER()
     ON_REGISTERED_MESSAGE(UM_UPDATEDATA, OnUpdateData)

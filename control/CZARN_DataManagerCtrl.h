@@ -22,6 +22,8 @@ struct CsvVariableRecord;
 }  // namespace zarn
 
 class CZARN_DataManagerCtrl : public COleControl {
+    DECLARE_DYNCREATE(CZARN_DataManagerCtrl)
+
 public:
     CZARN_DataManagerCtrl();
     ~CZARN_DataManagerCtrl() override;

@@ -1,5 +1,7 @@
 #include "platform/com/COleControl.h"
 
+IMPLEMENT_DYNAMIC(COleControl, CWnd)
+
 COleControl::COleControl() : m_xDispatch(*this), m_ownerThread(std::this_thread::get_id()) {}
 
 COleControl::~COleControl() {

@@ -16,6 +16,8 @@ struct ITypeLib;
 class CPropExchange;
 
 class COleControl : public CWnd {
+    DECLARE_DYNAMIC(COleControl)
+
 public:
     COleControl();
     ~COleControl() override;

@@ -19,7 +19,8 @@ HRESULT COleControl::ExternalQueryInterface(REFIID riid, void** ppvObject) {
     if (ppvObject == nullptr) return E_POINTER;
     *ppvObject = nullptr;
     // The dispatch interface of the control is served by IDispatch, as for any dispinterface.
-    if (riid == IID_IUnknown || riid == IID_IDispatch || (m_piidPrimary != nullptr && riid == *m_piidPrimary)) {
+    if (riid == IID_IUnknown || riid == IID_IDispatch ||
+        (m_piidPrimary != nullptr && riid == *m_piidPrimary)) {
         *ppvObject = static_cast<IDispatch*>(&m_xDispatch);
     }
     if (*ppvObject == nullptr) return E_NOINTERFACE;

@@ -42,16 +42,19 @@ HRESULT DispatchArgument<LPCSTR>::From(const VARIANT& arg) {
 }
 
 HRESULT DispatchArgument<SHORT>::From(const VARIANT& arg) {
-    return CoerceNumber(arg, VT_I2, [](const VARIANT& v) { return v.iVal; }, m_nValue);
+    return CoerceNumber(
+        arg, VT_I2, [](const VARIANT& v) { return v.iVal; }, m_nValue);
 }
 
 HRESULT DispatchArgument<LONG>::From(const VARIANT& arg) {
-    return CoerceNumber(arg, VT_I4, [](const VARIANT& v) { return v.lVal; }, m_nValue);
+    return CoerceNumber(
+        arg, VT_I4, [](const VARIANT& v) { return v.lVal; }, m_nValue);
 }
 
 HRESULT DispatchArgument<LONG_PTR>::From(const VARIANT& arg) {
     LONGLONG nValue = 0;
-    const HRESULT hr = CoerceNumber(arg, VT_I8, [](const VARIANT& v) { return v.llVal; }, nValue);
+    const HRESULT hr = CoerceNumber(
+        arg, VT_I8, [](const VARIANT& v) { return v.llVal; }, nValue);
     if (SUCCEEDED(hr)) m_nValue = static_cast<LONG_PTR>(nValue);
     return hr;
 }

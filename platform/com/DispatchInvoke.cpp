@@ -38,7 +38,8 @@ HRESULT ArrangeArguments(const DISPPARAMS& params, UINT nParams, std::vector<VAR
 
 }  // namespace
 
-void FillExceptionInfo(EXCEPINFO* pExcepInfo, SCODE scode, const char* pszSource, const char* pszDescription) {
+void FillExceptionInfo(EXCEPINFO* pExcepInfo, SCODE scode, const char* pszSource,
+                       const char* pszDescription) {
     if (pExcepInfo == nullptr) return;
     *pExcepInfo = EXCEPINFO{};
     pExcepInfo->scode = scode;
@@ -69,7 +70,8 @@ HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID 
         if (pVarResult != nullptr) VariantClear(pVarResult);
         UINT nBadParam = 0;
         hr = pEntry->thunk(pTarget, args.data(), pVarResult, nBadParam);
-        if ((hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW) && puArgErr != nullptr && nBadParam < argIndex.size())
+        if ((hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW) && puArgErr != nullptr &&
+            nBadParam < argIndex.size())
             *puArgErr = argIndex[nBadParam];
         return hr;
     } catch (const std::bad_alloc&) {

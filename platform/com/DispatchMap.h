@@ -38,7 +38,7 @@ using DispatchThunk = HRESULT (*)(COleControl* pTarget, VARIANT* const* ppArgs, 
 struct DispatchMapEntry {
     const char* lpszName;  // null ends the table
     DISPID dispid;
-    VARTYPE vtResult;      // VT_EMPTY for none
+    VARTYPE vtResult;  // VT_EMPTY for none
     const char* lpszParams;
     UINT nParams;
     DispatchThunk thunk;
@@ -82,9 +82,8 @@ HRESULT CallWithArguments(COleControl* pTarget, VARIANT* const* ppArgs, VARIANT*
     std::tuple<DispatchArgument<std::tuple_element_t<I, typename Member::Arguments>>...> args;
     HRESULT hr = S_OK;
     // Converts in parameter order and stops at the first that fails.
-    const bool bConverted = ((hr = std::get<I>(args).From(*ppArgs[I]), rnBadParam = static_cast<UINT>(I),
-                              SUCCEEDED(hr)) &&
-                             ...);
+    const bool bConverted =
+        ((hr = std::get<I>(args).From(*ppArgs[I]), rnBadParam = static_cast<UINT>(I), SUCCEEDED(hr)) && ...);
     if (!bConverted) return hr;
     auto* pObject = static_cast<C*>(pTarget);
     if constexpr (std::is_void_v<R>) {
@@ -100,7 +99,8 @@ HRESULT CallWithArguments(COleControl* pTarget, VARIANT* const* ppArgs, VARIANT*
 template <auto Fn>
 HRESULT DispatchCall(COleControl* pTarget, VARIANT* const* ppArgs, VARIANT* pResult, UINT& rnBadParam) {
     using Member = DispatchMember<decltype(Fn)>;
-    return CallWithArguments<Fn>(pTarget, ppArgs, pResult, rnBadParam, std::make_index_sequence<Member::kCount>{});
+    return CallWithArguments<Fn>(pTarget, ppArgs, pResult, rnBadParam,
+                                 std::make_index_sequence<Member::kCount>{});
 }
 
 template <auto Fn>

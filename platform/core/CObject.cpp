@@ -22,3 +22,15 @@ void CObject::operator delete(void* p) noexcept {
 void CObject::operator delete(void* p, std::size_t) noexcept {
     ::operator delete(p);
 }
+
+const CRuntimeClass CObject::classInfoCObject = {"CObject", nullptr, nullptr};
+
+const CRuntimeClass* CObject::GetRuntimeClass() const {
+    return &classInfoCObject;
+}
+
+bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const {
+    for (const CRuntimeClass* p = this; p != nullptr; p = p->m_pBaseClass)
+        if (p == pBaseClass) return true;
+    return false;
+}

@@ -4,12 +4,19 @@
 
 #include <cstddef>
 
+#include "platform/core/CRuntimeClass.h"
+
 class CObject {
 public:
     CObject() = default;
     CObject(const CObject&) = delete;
     CObject& operator=(const CObject&) = delete;
     virtual ~CObject() = default;
+
+    // The object's class at run time; CObject's own for a class that declares none.
+    static const CRuntimeClass classInfoCObject;
+    virtual const CRuntimeClass* GetRuntimeClass() const;
+    bool IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
 
     // Throws CMemoryException when memory runs out or an armed allocation fault says so.
     static void* operator new(std::size_t nSize);

@@ -18,6 +18,8 @@ class ModalLoop;
 }  // namespace zplat
 
 class CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
+
 public:
     // Keeps the template id and the parent; makes no window.
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);

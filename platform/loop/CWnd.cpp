@@ -199,6 +199,8 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::PostMessageA(m_hWnd, message, wParam, lParam);
 }
 
+IMPLEMENT_DYNAMIC(CWnd, CObject)
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (zplat::MessageHandlerThunk thunk =
             zplat::FindMessageHandler(GetMessageMap(), message, wParam, lParam))

@@ -10,6 +10,8 @@
 #include "platform/loop/WindowMessages.h"
 
 class CWnd : public CObject {
+    DECLARE_DYNAMIC(CWnd)
+
 public:
     CWnd() = default;
     // Destroys the window if it still exists. By then the object is only a CWnd, so only CWnd's

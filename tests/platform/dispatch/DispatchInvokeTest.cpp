@@ -37,8 +37,8 @@ public:
 
     const zplat::DispatchMap* Map() const { return GetDispatchMap(); }
 
-    HRESULT Call(DISPID dispid, std::vector<VARIANT> args, VARIANT* pResult = nullptr, UINT* puArgErr = nullptr,
-                 WORD wFlags = DISPATCH_METHOD, EXCEPINFO* pExcepInfo = nullptr,
+    HRESULT Call(DISPID dispid, std::vector<VARIANT> args, VARIANT* pResult = nullptr,
+                 UINT* puArgErr = nullptr, WORD wFlags = DISPATCH_METHOD, EXCEPINFO* pExcepInfo = nullptr,
                  std::vector<DISPID> named = {}) {
         DISPPARAMS params{args.empty() ? nullptr : args.data(), named.empty() ? nullptr : named.data(),
                           static_cast<UINT>(args.size()), static_cast<UINT>(named.size())};
@@ -234,8 +234,8 @@ TEST(DispatchInvoke, RefusesWhatIsNoCallOfAMethod) {
         EXPECT_EQ(ctrl.Call(c.dispid, c.args, nullptr, nullptr, c.wFlags), c.hr) << c.what;
     }
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    EXPECT_EQ(zplat::InvokeDispatchMap(ctrl.Map(), &ctrl, -552, IID_IUnknown, DISPATCH_METHOD, &none,
-                                       nullptr, nullptr, nullptr),
+    EXPECT_EQ(zplat::InvokeDispatchMap(ctrl.Map(), &ctrl, -552, IID_IUnknown, DISPATCH_METHOD, &none, nullptr,
+                                       nullptr, nullptr),
               DISP_E_UNKNOWNINTERFACE);
 }
 
