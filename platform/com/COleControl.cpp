@@ -2,13 +2,52 @@
 
 IMPLEMENT_DYNAMIC(COleControl, CWnd)
 
-COleControl::COleControl() : m_xDispatch(*this), m_ownerThread(std::this_thread::get_id()) {}
+COleControl::COleControl()
+    : m_xDispatch(*this),
+      m_xOleObject(*this),
+      m_xPersistStreamInit(*this),
+      m_xSpecifyPropertyPages(*this),
+      m_ownerThread(std::this_thread::get_id()) {}
 
 COleControl::~COleControl() {
     // The window goes with the control; the derived part is already gone, so no handler of the
     // derived class may run for the messages destruction sends.
     m_bDeleting = true;
     if (m_hWnd != nullptr) DestroyWindow();
+    SetClientSite(nullptr);
+}
+
+void COleControl::SetClientSite(IOleClientSite* pClientSite) {
+    if (pClientSite != nullptr) pClientSite->AddRef();
+    IOleClientSite* pOld = m_pClientSite;
+    m_pClientSite = pClientSite;
+    if (pOld != nullptr) pOld->Release();
+}
+
+HRESULT COleControl::GetClassID(LPCLSID pclsid) {
+    if (pclsid != nullptr) *pclsid = IID_NULL;
+    return E_NOTIMPL;
+}
+
+UINT COleControl::GetUserTypeNameID() {
+    return 0;
+}
+
+CString COleControl::GetUserTypeName() {
+    return CString();
+}
+
+DWORD COleControl::GetMiscStatus() {
+    return 0;
+}
+
+LPCLSID COleControl::GetPropPageIDs(ULONG& cPropPages) {
+    cPropPages = 0;
+    return nullptr;
+}
+
+BOOL COleControl::OnProperties(LPMSG, HWND, LPCRECT) {
+    return FALSE;
 }
 
 BOOL COleControl::CreateControlWindow(CWnd* pParentWnd) {

@@ -39,6 +39,7 @@ public:
     ULONG ExternalRelease();
     HRESULT ExternalQueryInterface(REFIID riid, void** ppvObject);
     IUnknown* GetControllingUnknown() { return &m_xDispatch; }
+    IOleObject* GetOleObject() { return &m_xOleObject; }
     IDispatch* GetIDispatch(BOOL bAddRef);
     // True once the last reference went while a call was still running: the window is gone and
     // the object goes when that call returns.
@@ -62,6 +63,23 @@ public:
 
     // The control's type library for IDispatch::GetTypeInfo; the base has none.
     virtual HRESULT GetTypeLib(LCID lcid, ITypeLib** ppTypeLib);
+
+    // What a container asks of the control: its class, its type name (a string resource of the
+    // module), its misc status and its property pages. The base names none of them.
+    virtual HRESULT GetClassID(LPCLSID pclsid);
+    virtual UINT GetUserTypeNameID();
+    // The type name as the container shows it: the string GetUserTypeNameID names in the
+    // module's resources; empty when there is none.
+    virtual CString GetUserTypeName();
+    virtual DWORD GetMiscStatus();
+    virtual LPCLSID GetPropPageIDs(ULONG& cPropPages);
+
+    // The properties verb: opens the property frame with the control's pages, modally, and
+    // returns when it is closed. FALSE when the control names no page or the frame fails.
+    virtual BOOL OnProperties(LPMSG lpMsg, HWND hWndParent, LPCRECT lpRect);
+    // The client site the container gave (not held beyond the container's own reference rules:
+    // the control keeps one reference until another site, or none, is given).
+    IOleClientSite* GetClientSite() const { return m_pClientSite; }
 
     // Saved data. DoPropExchange names every saved property once; the base saves the control's
     // extent (_ExtentX, _ExtentY, in 0.01 mm). OnResetState gives every property its default
@@ -97,9 +115,16 @@ protected:
 
 private:
     friend class zplat::detail::ControlDispatch;
+    friend class zplat::detail::ControlOleObject;
+    friend class zplat::detail::ControlPersistStreamInit;
     void EndCall();
+    void SetClientSite(IOleClientSite* pClientSite);
 
     zplat::detail::ControlDispatch m_xDispatch;
+    zplat::detail::ControlOleObject m_xOleObject;
+    zplat::detail::ControlPersistStreamInit m_xPersistStreamInit;
+    zplat::detail::ControlSpecifyPropertyPages m_xSpecifyPropertyPages;
+    IOleClientSite* m_pClientSite = nullptr;
     const IID* m_piidPrimary = nullptr;
     const IID* m_piidEvents = nullptr;
     std::thread::id m_ownerThread;

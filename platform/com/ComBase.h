@@ -57,7 +57,10 @@ inline constexpr HRESULT CO_E_DLLNOTFOUND = MakeHResult(0x800401F8);
 inline constexpr HRESULT CO_E_ERRORINDLL = MakeHResult(0x800401F9);
 inline constexpr HRESULT SELFREG_E_TYPELIB = MakeHResult(0x80040200);
 inline constexpr HRESULT SELFREG_E_CLASS = MakeHResult(0x80040201);
+inline constexpr HRESULT OLE_S_USEREG = 0x00040000;
+inline constexpr HRESULT OLE_E_ADVISENOTSUPPORTED = MakeHResult(0x80040003);
 inline constexpr HRESULT OLE_E_NOTRUNNING = MakeHResult(0x80040005);
+inline constexpr HRESULT DV_E_DVASPECT = MakeHResult(0x8004006B);
 inline constexpr HRESULT OLEOBJ_E_NOVERBS = MakeHResult(0x80040180);
 inline constexpr HRESULT OLEOBJ_E_INVALIDVERB = MakeHResult(0x80040181);
 

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "platform/com/Dispatch.h"
+#include "platform/com/OleObject.h"
+#include "platform/com/Persist.h"
+#include "platform/com/PropertyPages.h"
 
 class COleControl;
 
@@ -22,6 +25,76 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
                                      DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
                                      UINT* puArgErr) override;
+
+private:
+    COleControl& m_control;
+};
+
+// Activation by a container: the client site, the verbs (in-place activation creates the
+// control's window in the container's), the extent and the misc status.
+class ControlOleObject final : public IOleObject {
+public:
+    explicit ControlOleObject(COleControl& control) : m_control(control) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* pClientSite) override;
+    HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** ppClientSite) override;
+    HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR szContainerApp, LPCOLESTR szContainerObj) override;
+    HRESULT STDMETHODCALLTYPE Close(DWORD dwSaveOption) override;
+    HRESULT STDMETHODCALLTYPE SetMoniker(DWORD dwWhichMoniker, IMoniker* pmk) override;
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD dwAssign, DWORD dwWhichMoniker, IMoniker** ppmk) override;
+    HRESULT STDMETHODCALLTYPE InitFromData(IDataObject* pDataObject, BOOL fCreation, DWORD dwReserved) override;
+    HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD dwReserved, IDataObject** ppDataObject) override;
+    HRESULT STDMETHODCALLTYPE DoVerb(LONG iVerb, LPMSG lpmsg, IOleClientSite* pActiveSite, LONG lindex,
+                                     HWND hwndParent, LPCRECT lprcPosRect) override;
+    HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** ppEnumOleVerb) override;
+    HRESULT STDMETHODCALLTYPE Update() override;
+    HRESULT STDMETHODCALLTYPE IsUpToDate() override;
+    HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* pClsid) override;
+    HRESULT STDMETHODCALLTYPE GetUserType(DWORD dwFormOfType, LPOLESTR* pszUserType) override;
+    HRESULT STDMETHODCALLTYPE SetExtent(DWORD dwDrawAspect, SIZEL* psizel) override;
+    HRESULT STDMETHODCALLTYPE GetExtent(DWORD dwDrawAspect, SIZEL* psizel) override;
+    HRESULT STDMETHODCALLTYPE Advise(IAdviseSink* pAdvSink, DWORD* pdwConnection) override;
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD dwConnection) override;
+    HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA** ppenumAdvise) override;
+    HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD dwAspect, DWORD* pdwStatus) override;
+    HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE* pLogpal) override;
+
+private:
+    COleControl& m_control;
+};
+
+// The control's saved data in a stream: a 32-bit byte count, least significant byte first,
+// then the bytes DoPropExchange writes.
+class ControlPersistStreamInit final : public IPersistStreamInit {
+public:
+    explicit ControlPersistStreamInit(COleControl& control) : m_control(control) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* pClassID) override;
+    HRESULT STDMETHODCALLTYPE IsDirty() override;
+    HRESULT STDMETHODCALLTYPE Load(LPSTREAM pStm) override;
+    HRESULT STDMETHODCALLTYPE Save(LPSTREAM pStm, BOOL fClearDirty) override;
+    HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* pCbSize) override;
+    HRESULT STDMETHODCALLTYPE InitNew() override;
+
+private:
+    COleControl& m_control;
+};
+
+// The property pages the control names, for a container's own property frame.
+class ControlSpecifyPropertyPages final : public ISpecifyPropertyPages {
+public:
+    explicit ControlSpecifyPropertyPages(COleControl& control) : m_control(control) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pPages) override;
 
 private:
     COleControl& m_control;
