@@ -71,6 +71,14 @@ public:
     void DoPropExchange(CPropExchange* pPX) override;
     void OnResetState() override;
 
+    // What the container reads (control/ControlIdentity.cpp): the control's CLSID, type name
+    // string 1, misc status 0x20191, the one property page, the type library.
+    HRESULT GetClassID(LPCLSID pclsid) override;
+    UINT GetUserTypeNameID() override;
+    DWORD GetMiscStatus() override;
+    LPCLSID GetPropPageIDs(ULONG& cPropPages) override;
+    HRESULT GetTypeLib(LCID lcid, ITypeLib** ppTypeLib) override;
+
     // What an absent name reads as.
     static constexpr LONG kAbsentValue = 1168;
     // The highest group index a description may give; higher or negative ones are skipped.

@@ -5,6 +5,7 @@
 #include "platform/com/COleControl.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/loop/WindowFunctions.h"
+#include "platform/loop/WindowStyles.h"
 
 namespace zplat::detail {
 
@@ -21,8 +22,9 @@ HRESULT ActivateInPlace(COleControl& control, HWND hwndParent, LPCRECT lprcPosRe
         if (!control.CreateControlWindow(pParent)) return E_UNEXPECTED;
     }
     if (lprcPosRect != nullptr)
-        control.SetWindowPos(nullptr, lprcPosRect->left, lprcPosRect->top, lprcPosRect->right - lprcPosRect->left,
-                             lprcPosRect->bottom - lprcPosRect->top, SWP_NOZORDER);
+        control.SetWindowPos(nullptr, lprcPosRect->left, lprcPosRect->top,
+                             lprcPosRect->right - lprcPosRect->left, lprcPosRect->bottom - lprcPosRect->top,
+                             SWP_NOZORDER);
     return S_OK;
 }
 

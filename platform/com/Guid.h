@@ -13,6 +13,7 @@ struct GUID {
 };
 using IID = GUID;
 using CLSID = GUID;
+using LPCLSID = CLSID*;
 using REFIID = const IID&;
 using REFCLSID = const CLSID&;
 
