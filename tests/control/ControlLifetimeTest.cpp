@@ -11,6 +11,7 @@
 #include "platform/dialogs/MessageBoxStyles.h"
 #include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/Clock.h"
+#include "platform/loop/MessageLoop.h"
 #include "tests/support/FakeCommonTools.h"
 #include "tests/support/FakeCommunicationLayer.h"
 

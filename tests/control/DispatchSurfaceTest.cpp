@@ -51,7 +51,8 @@ TEST(DispatchSurface, TheMapAndTheTypeLibraryAgreeOnEveryMethod) {
         EXPECT_EQ(pEntry->vtResult, vtResult);
         ASSERT_EQ(pEntry->nParams, function.params.size());
         for (std::size_t i = 0; i < function.params.size(); ++i) {
-            EXPECT_EQ(TypeOfCode(pEntry->lpszParams[i]), function.params[i].vt) << Narrow(function.params[i].name);
+            EXPECT_EQ(TypeOfCode(pEntry->lpszParams[i]), function.params[i].vt)
+                << Narrow(function.params[i].name);
             EXPECT_EQ(function.params[i].name.substr(0, 2), u"a_");
         }
     }
@@ -64,7 +65,8 @@ TEST(DispatchSurface, AddressesArePointerSized) {
         for (const zplat::TypeFunction& function : type.functions) {
             if (addressResults.count(Narrow(function.name)) != 0) EXPECT_EQ(function.vtResult, VT_I8);
             for (const zplat::TypeParam& param : function.params)
-                if (addresses.count(Narrow(param.name)) != 0) EXPECT_EQ(param.vt, VT_I8) << Narrow(param.name);
+                if (addresses.count(Narrow(param.name)) != 0)
+                    EXPECT_EQ(param.vt, VT_I8) << Narrow(param.name);
         }
     }
     static_assert(sizeof(LONG_PTR) == sizeof(void*));
