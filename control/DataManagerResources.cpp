@@ -7,6 +7,7 @@
 #include "control/AboutTemplate.h"
 #include "control/DataManagerImages.h"
 #include "control/DataManagerResourceIds.h"
+#include "control/DataManagerTypeLib.h"
 #include "control/PropPageTemplate.h"
 #include "platform/com/ResourceDirectory.h"
 #include "platform/com/VersionInfo.h"
@@ -26,10 +27,6 @@ constexpr char kControlTypeName[] = "ZARN_DataManager Control";
 constexpr char kPageTypeName[] = "ZARN_DataManager Property Page";
 constexpr char kPageCaption[] = "General";
 
-// The type library's place. The entry is there so that the library is found as "TYPELIB" 1; the
-// module's type library model becomes its data. Until then the data are null and the size 0, and
-// a reader finds the entry but no library.
-const void* const kTypeLibPlaceholder = nullptr;
 
 constexpr zplat::VersionInfo kVersion{
     .fileVersion = {3, 1, 0, 0},
@@ -71,7 +68,9 @@ extern "C" const zplat::ResourceDirectory* ZarnResourceDirectory() {
         {ResourceType::Bitmap, IDB_ZARN_DATAMANAGER, kLanguage, kToolboxBitmap, kToolboxBitmapSize},
         {ResourceType::Icon, static_cast<UINT>(IDI_ABOUTDLL), kLanguage, kAboutIcon, kAboutIconSize},
         {ResourceType::Version, VS_VERSION_INFO, kLanguage, &kVersion, sizeof(kVersion)},
-        {ResourceType::TypeLib, IDR_ZARN_DATAMANAGER_TYPELIB, kLanguage, kTypeLibPlaceholder, 0},
+        // The type library: its model (zplat::TypeLibModel), which the platform serves as ITypeLib.
+        {ResourceType::TypeLib, IDR_ZARN_DATAMANAGER_TYPELIB, kLanguage, &DataManagerTypeLib(),
+         sizeof(zplat::TypeLibModel)},
     };
     static const zplat::ResourceDirectory kDirectory{sizeof(ResourceEntry),
                                                      static_cast<DWORD>(std::size(kEntries)), kEntries};

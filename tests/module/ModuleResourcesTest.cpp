@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/com/Resources.h"
+#include "platform/com/TypeLibObject.h"
 #include "platform/com/VersionInfo.h"
 #include "platform/dialogs/DialogTemplate.h"
 #include "platform/loop/WindowStyles.h"
@@ -259,13 +260,21 @@ TEST_F(ModuleResources, FindResourceLoadResourceAndSizeofResource) {
     EXPECT_EQ(LoadResource(nullptr, hBitmap), nullptr);
 }
 
-// The type library has its entry already; the module's type library model will be its data.
-TEST_F(ModuleResources, TheTypeLibraryHasItsEntryAndNoDataYet) {
+// "TYPELIB" 1 is the module's type library model, served through ITypeLib.
+TEST_F(ModuleResources, TheTypeLibraryIsTheModulesModel) {
     HRSRC hTypeLib = FindResourceA(Module(), MAKEINTRESOURCE(1), "TYPELIB");
     ASSERT_NE(hTypeLib, nullptr);
-    EXPECT_EQ(SizeofResource(Module(), hTypeLib), 0U);
-    EXPECT_EQ(LoadResource(Module(), hTypeLib), nullptr);
-    EXPECT_EQ(zplat::TypeLibResource(Module(), 1), nullptr);
+    EXPECT_EQ(SizeofResource(Module(), hTypeLib), sizeof(zplat::TypeLibModel));
+    const auto* pModel = static_cast<const zplat::TypeLibModel*>(zplat::TypeLibResource(Module(), 1));
+    ASSERT_NE(pModel, nullptr);
+    EXPECT_EQ(pModel->name, u"ZARN_DATAMANAGERLib");
+    EXPECT_EQ(pModel->wMajorVerNum, 1);
+    EXPECT_EQ(pModel->wMinorVerNum, 0);
+    EXPECT_EQ(pModel->lcid, 0x409u);
+    ITypeLib* pTypeLib = nullptr;
+    ASSERT_EQ(zplat::CreateTypeLibFromModel(*pModel, &pTypeLib), S_OK);
+    EXPECT_EQ(pTypeLib->GetTypeInfoCount(), 3u);
+    pTypeLib->Release();
 }
 
 }  // namespace
