@@ -1,5 +1,8 @@
 #include "platform/com/COleControl.h"
 
+#include "platform/com/ModuleLoading.h"
+#include "platform/com/Resources.h"
+
 IMPLEMENT_DYNAMIC(COleControl, CWnd)
 
 COleControl::COleControl()
@@ -34,7 +37,13 @@ UINT COleControl::GetUserTypeNameID() {
 }
 
 CString COleControl::GetUserTypeName() {
-    return CString();
+    const AFX_MODULE_STATE* pModuleState = GetFactoryModuleState();
+    HINSTANCE hInstance = pModuleState != nullptr ? pModuleState->m_hCurrentResourceHandle
+                                                  : zplat::ModuleOfAddress(GetRuntimeClass());
+    const UINT nId = GetUserTypeNameID();
+    if (hInstance == nullptr || nId == 0) return CString();
+    char szName[256];
+    return LoadStringA(hInstance, nId, szName, sizeof(szName)) > 0 ? CString(szName) : CString();
 }
 
 DWORD COleControl::GetMiscStatus() {

@@ -9,13 +9,14 @@
 
 #include "platform/com/ControlInterfaces.h"
 #include "platform/com/DispatchMap.h"
+#include "platform/com/FactoryObject.h"
 #include "platform/com/Guid.h"
 #include "platform/loop/CWnd.h"
 
 struct ITypeLib;
 class CPropExchange;
 
-class COleControl : public CWnd {
+class COleControl : public CWnd, public zplat::FactoryObject {
     DECLARE_DYNAMIC(COleControl)
 
 public:
@@ -38,7 +39,7 @@ public:
     ULONG ExternalAddRef();
     ULONG ExternalRelease();
     HRESULT ExternalQueryInterface(REFIID riid, void** ppvObject);
-    IUnknown* GetControllingUnknown() { return &m_xDispatch; }
+    IUnknown* GetControllingUnknown() override { return &m_xDispatch; }
     IOleObject* GetOleObject() { return &m_xOleObject; }
     IDispatch* GetIDispatch(BOOL bAddRef);
     // True once the last reference went while a call was still running: the window is gone and
@@ -69,7 +70,8 @@ public:
     virtual HRESULT GetClassID(LPCLSID pclsid);
     virtual UINT GetUserTypeNameID();
     // The type name as the container shows it: the string GetUserTypeNameID names in the
-    // module's resources; empty when there is none.
+    // resources of the control's module (the one whose factory made it, else the one that holds
+    // its class); empty when there is none.
     virtual CString GetUserTypeName();
     virtual DWORD GetMiscStatus();
     virtual LPCLSID GetPropPageIDs(ULONG& cPropPages);
@@ -104,6 +106,7 @@ public:
 protected:
     // Called when the last reference goes: destroys the window and deletes the object, or, while
     // one of its calls runs, destroys the window now and deletes the object when that call ends.
+    // A control its factory made gives its module's lock back after it is deleted.
     virtual void OnFinalRelease();
 
     // Every message of the control's window runs with the control held.

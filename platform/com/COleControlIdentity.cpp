@@ -43,7 +43,7 @@ void COleControl::OnFinalRelease() {
         return;
     }
     m_bDeleting = true;
-    delete this;
+    zplat::DeleteFactoryObject(this);
 }
 
 COleControl::CallScope::CallScope(COleControl& control) : m_control(control) {
@@ -57,7 +57,7 @@ COleControl::CallScope::~CallScope() {
 void COleControl::EndCall() {
     if (--m_nCallDepth > 0 || !m_bReleased || m_bDeleting) return;
     m_bDeleting = true;
-    delete this;
+    zplat::DeleteFactoryObject(this);
 }
 
 LRESULT COleControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -6,6 +6,7 @@
 #include "platform/core/WinTypes.h"
 
 class COleControlModule;
+class COleObjectFactory;
 
 struct AFX_MODULE_STATE {
     HINSTANCE m_hCurrentInstanceHandle = nullptr;
@@ -13,6 +14,12 @@ struct AFX_MODULE_STATE {
     COleControlModule* m_pCurrentWinApp = nullptr;  // the module object, once constructed
     // True from a successful InitInstance of the module object until its ExitInstance.
     bool m_bStarted = false;
+    // The module's class factories, the one constructed last first (COleObjectFactory.h). They
+    // join and leave it only while the module loads and unloads.
+    COleObjectFactory* m_pFactoryFirst = nullptr;
+    // The objects its factories made that are still alive, plus its server locks
+    // (ModuleLocks.h): the module cannot be unloaded while it is above 0. Changed atomically.
+    LONG m_nObjectCount = 0;
 };
 
 // Seen only inside the module that defines it: every module and program has its own.

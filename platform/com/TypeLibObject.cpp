@@ -185,7 +185,8 @@ private:
 
 class TypeLibObject final : public ITypeLib {
 public:
-    explicit TypeLibObject(const TypeLibModel& model) : m_model(model) {}
+    TypeLibObject(const TypeLibModel& model, std::shared_ptr<const void> pKeepAlive)
+        : m_pKeepAlive(std::move(pKeepAlive)), m_model(model) {}
 
     const TypeLibModel& Model() const { return m_model; }
     void AddType(std::unique_ptr<TypeInfoObject> pType) { m_types.push_back(std::move(pType)); }
@@ -337,6 +338,8 @@ private:
         for (std::size_t i = 0; i < name.size(); ++i) szNameBuf[i] = name[i];
     }
 
+    // What keeps the model's memory there (a module's file); declared first, so it goes last.
+    const std::shared_ptr<const void> m_pKeepAlive;
     const TypeLibModel& m_model;
     std::vector<std::unique_ptr<TypeInfoObject>> m_types;
     std::atomic<ULONG> m_cRef{1};
@@ -582,13 +585,18 @@ bool ResolveModel(const TypeLibModel& model, std::vector<std::vector<HREFTYPE>>&
 }  // namespace
 
 HRESULT CreateTypeLibFromModel(const TypeLibModel& model, ITypeLib** ppTypeLib) {
+    return CreateTypeLibFromModel(model, ppTypeLib, nullptr);
+}
+
+HRESULT CreateTypeLibFromModel(const TypeLibModel& model, ITypeLib** ppTypeLib,
+                               std::shared_ptr<const void> pKeepAlive) {
     if (ppTypeLib == nullptr) return E_POINTER;
     *ppTypeLib = nullptr;
     try {
         std::vector<std::vector<HREFTYPE>> implRefs;
         if (!ResolveModel(model, implRefs)) return E_INVALIDARG;
-        std::unique_ptr<TypeLibObject, void (*)(TypeLibObject*)> pLib(new TypeLibObject(model),
-                                                                      [](TypeLibObject* p) { p->Release(); });
+        std::unique_ptr<TypeLibObject, void (*)(TypeLibObject*)> pLib(
+            new TypeLibObject(model, std::move(pKeepAlive)), [](TypeLibObject* p) { p->Release(); });
         for (std::size_t i = 0; i < model.types.size(); ++i) {
             pLib->AddType(std::make_unique<TypeInfoObject>(*pLib, static_cast<UINT>(i), model.types[i],
                                                            std::move(implRefs[i])));

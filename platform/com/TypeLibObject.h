@@ -2,6 +2,7 @@
 // control's IDispatch shares with it, so both answer a host from the same tables.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "platform/com/TypeInfo.h"
@@ -15,6 +16,10 @@ namespace zplat {
 // or coclass, an implemented type that names no type of the library, two types of one name, two
 // functions of one DISPID in a type, a parameter with a default value, counts beyond the records).
 HRESULT CreateTypeLibFromModel(const TypeLibModel& model, ITypeLib** ppTypeLib);
+// The same for a model in memory that pKeepAlive keeps there (a module's file): the library holds
+// it until its last reference and its type infos' last go. A failure drops it at once.
+HRESULT CreateTypeLibFromModel(const TypeLibModel& model, ITypeLib** ppTypeLib,
+                               std::shared_ptr<const void> pKeepAlive);
 
 // Names compare case-blind over ASCII and the letters of Windows-1252 (as UTF-16), the same rule
 // type info and IDispatch use; other characters compare exactly.
