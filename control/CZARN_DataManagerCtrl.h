@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/com/COleControl.h"
+#include "platform/com/COleObjectFactory.h"
 #include "platform/core/CMapStringToOb.h"
 #include "platform/core/CObArray.h"
 #include "platform/core/CString.h"
@@ -27,6 +28,16 @@ class CZARN_DataManagerCtrl : public COleControl {
 public:
     CZARN_DataManagerCtrl();
     ~CZARN_DataManagerCtrl() override;
+
+    // The control's class factory: CLSID_ZARN_DataManager, ProgID
+    // "ZARNDATAMANAGER.ZARNDataManagerCtrl.1", registered as a control of the module's version.
+    // Its one object, factory, is a global of the module alone (control/DataManagerCtrlFactory.cpp).
+    class CZARN_DataManagerCtrlFactory final : public COleObjectFactory {
+    public:
+        CZARN_DataManagerCtrlFactory();
+        BOOL UpdateRegistry(BOOL bRegister) override;
+    };
+    static CZARN_DataManagerCtrlFactory factory;
 
     // Variable registry and value access (store/VariableAccess.cpp).
     void AddVariable(LPCSTR a_lpVarName);
@@ -79,6 +90,9 @@ public:
     LPCLSID GetPropPageIDs(ULONG& cPropPages) override;
     HRESULT GetTypeLib(LCID lcid, ITypeLib** ppTypeLib) override;
 
+    // What GetMiscStatus gives and the registration writes: activate when visible, client site
+    // first, inside-out, no links inside, recompose on resize.
+    static constexpr DWORD kMiscStatus = 0x20191;
     // What an absent name reads as.
     static constexpr LONG kAbsentValue = 1168;
     // The highest group index a description may give; higher or negative ones are skipped.
