@@ -22,6 +22,13 @@ HRESULT COleControl::ExternalQueryInterface(REFIID riid, void** ppvObject) {
     if (riid == IID_IUnknown || riid == IID_IDispatch ||
         (m_piidPrimary != nullptr && riid == *m_piidPrimary)) {
         *ppvObject = static_cast<IDispatch*>(&m_xDispatch);
+    } else if (riid == IID_IOleObject) {
+        // A container reaches the embedding, saving and property page interfaces from any other.
+        *ppvObject = static_cast<IOleObject*>(&m_xOleObject);
+    } else if (riid == IID_IPersist || riid == IID_IPersistStreamInit) {
+        *ppvObject = static_cast<IPersistStreamInit*>(&m_xPersistStreamInit);
+    } else if (riid == IID_ISpecifyPropertyPages) {
+        *ppvObject = static_cast<ISpecifyPropertyPages*>(&m_xSpecifyPropertyPages);
     }
     if (*ppvObject == nullptr) return E_NOINTERFACE;
     ExternalAddRef();
