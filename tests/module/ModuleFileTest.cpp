@@ -64,11 +64,12 @@ TEST(ModuleFile, NothingKeepsTheModuleLoadedOnceItsLastHandleGoes) {
 
 class ModuleExports : public zarn_test::LoadedModule {};
 
-// The C functions a host or the platform looks up by name. The class-object and
-// self-registration entry points join this table when the module gets them.
+// The C functions a host or the platform looks up by name: the resources, the class objects and
+// unloading, and self-registration.
 TEST_F(ModuleExports, EachEntryPointIsAFunctionOfTheModuleItselfUnderItsPlainName) {
     const std::vector<ElfImage::Symbol> exported = ModuleImage().Symbols(SHT_DYNSYM);
-    for (const char* pszName : {"ZarnResourceDirectory"}) {
+    for (const char* pszName : {"ZarnResourceDirectory", "DllGetClassObject", "DllCanUnloadNow",
+                                "DllRegisterServer", "DllUnregisterServer"}) {
         SCOPED_TRACE(pszName);
         const std::optional<ElfImage::Symbol> symbol = FindSymbol(exported, pszName);
         ASSERT_TRUE(symbol.has_value());
