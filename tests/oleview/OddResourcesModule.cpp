@@ -2,9 +2,7 @@
 // whose data are not of their type, pictures cut short or pointing outside themselves, several
 // languages, a type no platform call knows, and no type library. The tool must list all of it
 // and read nothing outside an entry's bytes.
-#include <cstdint>
 #include <iterator>
-#include <vector>
 
 #include "platform/com/ResourceDirectory.h"
 #include "platform/com/VersionInfo.h"
@@ -79,8 +77,7 @@ Bytes PngIcon() {
 }
 
 Bytes Cursor() {
-    Bytes file = zarn_test::IcoFile({zarn_test::Dib(16, 32, 1, true)}, 2);
-    return file;
+    return zarn_test::IcoFile({zarn_test::Dib(16, 32, 1, true)}, 2);
 }
 
 constexpr char kNotADialog[8] = {};

@@ -49,7 +49,8 @@ DibSummary Malformed(DibSummary summary, std::string strProblem) {
 }
 
 // The header, the palette and the pixels; the pixels start at nPixelsAt when given (a .BMP file
-// says where), else right after the palette (an icon's image).
+// says where), else right after the palette (an icon's image, whose height counts the colour
+// rows and the mask's rows).
 DibSummary ReadDib(std::span<const std::uint8_t> dib, bool bIconImage,
                    std::optional<std::uint64_t> nPixelsAt) {
     DibSummary summary;
@@ -170,10 +171,6 @@ IconImageSummary ReadIconImage(std::span<const std::uint8_t> file, std::size_t n
 }
 
 }  // namespace
-
-DibSummary SummariseDib(std::span<const std::uint8_t> dib, bool bIconImage) {
-    return ReadDib(dib, bIconImage, std::nullopt);
-}
 
 BitmapSummary SummariseBitmap(std::span<const std::uint8_t> file) {
     BitmapSummary summary;

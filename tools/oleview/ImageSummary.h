@@ -45,9 +45,6 @@ struct IconSummary {
 
 // A whole .BMP file: file header, DIB header, palette, pixels.
 BitmapSummary SummariseBitmap(std::span<const std::uint8_t> file);
-// A DIB header and the palette and pixels after it; bIconImage for an icon's image, whose
-// header counts the colour rows and the mask's rows in its height.
-DibSummary SummariseDib(std::span<const std::uint8_t> dib, bool bIconImage);
 // A whole .ICO file: header, directory, each image inside the file.
 IconSummary SummariseIcon(std::span<const std::uint8_t> file);
 
