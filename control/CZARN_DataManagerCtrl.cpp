@@ -7,12 +7,14 @@
 #include "outside/CZARN_Dialog.h"
 #include "outside/CZARN_Group.h"
 #include "outside/ZARN_ErrorHandling.h"
+#include "platform/com/OleVerbMap.h"
 #include "ui/CVariableDlg.h"
 
 IMPLEMENT_DYNCREATE(CZARN_DataManagerCtrl, COleControl)
 
 BEGIN_MESSAGE_MAP(CZARN_DataManagerCtrl, COleControl)
     ON_WM_TIMER()
+    ON_OLEVERB(AFX_IDS_VERB_PROPERTIES, OnProperties)
     ON_REGISTERED_MESSAGE(UM_UPDATEDATA, OnUpdateData)
     ON_REGISTERED_MESSAGE(UM_UPDATEDATASEND2HARD, OnUpdateDataSend2Hard)
     ON_REGISTERED_MESSAGE(UM_ADDNEWDESCRIPTION, OnAddNewDescription)

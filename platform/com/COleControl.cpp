@@ -1,6 +1,8 @@
 #include "platform/com/COleControl.h"
 
+#include "platform/com/AutomationText.h"
 #include "platform/com/ModuleLoading.h"
+#include "platform/com/PropertyFrame.h"
 #include "platform/com/Resources.h"
 
 IMPLEMENT_DYNAMIC(COleControl, CWnd)
@@ -55,8 +57,27 @@ LPCLSID COleControl::GetPropPageIDs(ULONG& cPropPages) {
     return nullptr;
 }
 
-BOOL COleControl::OnProperties(LPMSG, HWND, LPCRECT) {
-    return FALSE;
+BOOL COleControl::OnProperties(LPMSG, HWND hWndParent, LPCRECT) {
+    ULONG cPages = 0;
+    LPCLSID pPages = GetPropPageIDs(cPages);
+    if (cPages == 0 || pPages == nullptr) return FALSE;
+    // The frame belongs to the outermost window the control's window sits in; a control without
+    // a window takes the window the container named.
+    HWND hwndOwner = hWndParent;
+    if (m_hWnd != nullptr) {
+        CWnd* pTop = this;
+        while (CWnd* pParent = pTop->GetParent()) pTop = pParent;
+        hwndOwner = pTop->m_hWnd;
+    }
+    CString strName = GetUserTypeName();
+    if (strName.IsEmpty()) strName = "Control";
+    BSTR bstrName = zplat::BstrFromAnsi(strName.GetString());
+    if (bstrName == nullptr) return FALSE;
+    IUnknown* pObject = GetControllingUnknown();
+    const HRESULT hr =
+        OleCreatePropertyFrame(hwndOwner, 0, 0, bstrName, 1, &pObject, cPages, pPages, 0, 0, nullptr);
+    SysFreeString(bstrName);
+    return SUCCEEDED(hr) ? TRUE : FALSE;
 }
 
 BOOL COleControl::CreateControlWindow(CWnd* pParentWnd) {

@@ -76,8 +76,11 @@ public:
     virtual DWORD GetMiscStatus();
     virtual LPCLSID GetPropPageIDs(ULONG& cPropPages);
 
-    // The properties verb: opens the property frame with the control's pages, modally, and
-    // returns when it is closed. FALSE when the control names no page or the frame fails.
+    // The properties verb: opens the property frame (OleCreatePropertyFrame) on the control
+    // itself with the pages GetPropPageIDs names, captioned with the type name ("Control" when it
+    // has none), owned by the outermost window the control's window sits in (by hWndParent when
+    // the control has no window), and returns when it is closed. FALSE when the control names no
+    // page or the frame could not be shown.
     virtual BOOL OnProperties(LPMSG lpMsg, HWND hWndParent, LPCRECT lpRect);
     // The client site the container gave (not held beyond the container's own reference rules:
     // the control keeps one reference until another site, or none, is given).

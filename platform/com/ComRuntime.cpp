@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/com/ClassObjectTable.h"
 #include "platform/com/GuidText.h"
 #include "platform/com/ModuleLoading.h"
 #include "platform/com/RegistryStore.h"
@@ -86,6 +87,13 @@ void LeaveModule(LoadedModule* pModule) {
 HRESULT GetClassObject(REFCLSID rclsid, DWORD dwClsContext, REFIID riid, LPVOID* ppv) {
     if (ppv == nullptr) return E_POINTER;
     *ppv = nullptr;
+    // The process's own classes come first: a class it registered needs no registry entry.
+    if (IUnknown* pRegistered = zplat::detail::TakeRegisteredClassObject(rclsid, dwClsContext)) {
+        const HRESULT hr = pRegistered->QueryInterface(riid, ppv);
+        pRegistered->Release();
+        if (FAILED(hr)) *ppv = nullptr;
+        return hr;
+    }
     if ((dwClsContext & CLSCTX_INPROC_SERVER) == 0) return REGDB_E_CLASSNOTREG;
     std::string path;
     if (HRESULT hr = ServerPath(rclsid, path); FAILED(hr)) return hr;

@@ -39,7 +39,29 @@ HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit);
 // Ends one CoInitialize of this thread; nothing when there is none.
 void CoUninitialize();
 
-// The class object of rclsid for riid, from the module registered as the default value of
+// How a class object registered with CoRegisterClassObject is handed out.
+enum REGCLS : DWORD {
+    REGCLS_SINGLEUSE = 0x0,       // to the first CoGetClassObject only; hidden from later ones
+    REGCLS_MULTIPLEUSE = 0x1,     // to every caller; registered for a local server, in-process too
+    REGCLS_MULTI_SEPARATE = 0x2,  // to every caller, for the contexts named only
+    REGCLS_SUSPENDED = 0x4,       // accepted; nothing is activated from outside the process to hold off
+    REGCLS_SURROGATE = 0x8,       // accepted; there are no surrogate processes
+};
+
+// Classes of the process itself: the class object is entered in a process-wide table (one
+// reference held) under a new non-zero cookie, and CoGetClassObject looks there before the
+// registry, so the class is created by CLSID with no registry entry. Any thread may register,
+// look up and revoke; no lock is held while the class object is called (AddRef aside).
+// E_INVALIDARG for no object, no cookie, no context or an unknown flag; CO_E_OBJISREG when the
+// class is already registered, visible, for one of the contexts.
+HRESULT CoRegisterClassObject(REFCLSID rclsid, LPUNKNOWN pUnk, DWORD dwClsContext, DWORD flags,
+                              DWORD* lpdwRegister);
+// Removes the registration and releases its reference. CO_E_OBJNOTREG for a cookie that is not
+// (or no longer) registered.
+HRESULT CoRevokeClassObject(DWORD dwRegister);
+
+// The class object of rclsid for riid: one the process registered (CoRegisterClassObject) for a
+// context asked for, else from the module registered as the default value of
 // CLSID\{rclsid}\InprocServer32. Errors: E_POINTER (no ppv), REGDB_E_CLASSNOTREG (no such
 // class, or no in-process server asked for), HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND) (the module
 // file is missing or cannot be loaded; zplat::LastLoadError() says why), CO_E_ERRORINDLL (the

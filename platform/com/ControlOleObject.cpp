@@ -3,6 +3,7 @@
 // verb opens the property frame; closing takes the window down.
 #include "platform/com/AutomationText.h"
 #include "platform/com/COleControl.h"
+#include "platform/com/OleVerbMap.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/loop/WindowFunctions.h"
 #include "platform/loop/WindowStyles.h"
@@ -99,13 +100,18 @@ HRESULT ControlOleObject::DoVerb(LONG iVerb, LPMSG lpmsg, IOleClientSite* pActiv
         case OLEIVERB_HIDE:
             if (m_control.GetSafeHwnd() != nullptr) m_control.ShowWindow(SW_HIDE);
             return S_OK;
-        case OLEIVERB_PROPERTIES:
-            return m_control.OnProperties(lpmsg, hwndParent, lprcPosRect) ? S_OK : E_FAIL;
         case OLEIVERB_DISCARDUNDOSTATE:
             return S_OK;
         default:
-            return OLEOBJ_E_INVALIDVERB;
+            break;
     }
+    // The properties verb, and the class's own verbs by number, as its message map names them.
+    const zplat::MessageMapEntry* pVerb =
+        iVerb == OLEIVERB_PROPERTIES ? FindOleVerbByName(m_control.GetMessageMap(), AFX_IDS_VERB_PROPERTIES)
+        : iVerb > 0                  ? FindOleVerbByIndex(m_control.GetMessageMap(), iVerb)
+                                     : nullptr;
+    if (pVerb == nullptr) return OLEOBJ_E_INVALIDVERB;
+    return RunOleVerb(*pVerb, &m_control, lpmsg, hwndParent, lprcPosRect) ? S_OK : E_FAIL;
 }
 
 HRESULT ControlOleObject::EnumVerbs(IEnumOLEVERB** ppEnumOleVerb) {

@@ -86,3 +86,9 @@ struct RECT {
 };
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
+
+// A width and a height in pixels.
+struct SIZE {
+    LONG cx;
+    LONG cy;
+};

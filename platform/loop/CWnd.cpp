@@ -25,6 +25,7 @@ bool MatchesControl(const MessageMapEntry& entry, UINT message, WPARAM wParam, L
 MessageHandlerThunk FindMessageHandler(const MessageMap* map, UINT message, WPARAM wParam, LPARAM lParam) {
     for (; map != nullptr; map = map->base != nullptr ? map->base() : nullptr) {
         for (const MessageMapEntry* entry = map->entries; entry->thunk != nullptr; ++entry) {
+            if (entry->oleVerbName != 0) continue;
             if (entry->forControl) {
                 if (entry->message == message && MatchesControl(*entry, message, wParam, lParam))
                     return entry->thunk;

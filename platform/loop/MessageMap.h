@@ -41,6 +41,9 @@ struct MessageMapEntry {
     bool forControl = false;        // a WM_COMMAND or WM_NOTIFY entry for one code and control id
     UINT controlCode = 0;
     UINT controlId = 0;
+    // Nonzero for an OLE verb of the class (platform/com/OleVerbMap.h): the string id of the
+    // verb's name. Such an entry handles no window message.
+    UINT oleVerbName = 0;
 };
 
 struct MessageMap {

@@ -212,4 +212,9 @@ CWnd* ParentObject(HWND hwnd) {
     return parent != nullptr ? parent->wnd : nullptr;
 }
 
+std::vector<HWND> ChildWindows(HWND hwnd) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    return ChildrenLocked(hwnd);
+}
+
 }  // namespace zplat::detail

@@ -10,6 +10,7 @@
 #include "platform/dialogs/DialogState.h"
 #include "platform/dialogs/EditControl.h"
 #include "platform/dialogs/ListViewControl.h"
+#include "platform/loop/WindowTable.h"
 
 namespace zplat {
 namespace {
@@ -91,20 +92,40 @@ private:
     std::vector<std::string> m_rows;
 };
 
+// A dialog shown inside another one (a property frame's page): a visible child window whose
+// object is an open dialog.
+const CDialog* ChildDialog(HWND hwnd) {
+    const auto* pDialog = dynamic_cast<const CDialog*>(CWnd::FromHandle(hwnd));
+    return pDialog != nullptr && pDialog->State().IsOpen() && ::IsWindowVisible(hwnd) ? pDialog : nullptr;
+}
+
+// Draws one dialog's controls, and the dialogs inside it with theirs, at their places relative to
+// the drawn dialog's origin (the outermost one's top left corner).
 class DialogPainter {
 public:
-    DialogPainter(const CDialog& dialog, Canvas& canvas)
-        : m_dialog(dialog), m_state(dialog.State()), m_canvas(canvas) {
-        m_dialog.GetWindowRect(&m_origin);
+    DialogPainter(const CDialog& dialog, Canvas& canvas, const RECT& origin)
+        : m_dialog(dialog), m_state(dialog.State()), m_canvas(canvas), m_origin(origin) {}
+
+    // The children in creation order, each over what was drawn before.
+    void Paint() {
+        for (HWND hwnd : detail::ChildWindows(m_dialog.m_hWnd)) {
+            if (const ControlWindow* pControl = m_state.ControlOf(hwnd)) {
+                if (::IsWindowVisible(hwnd)) PaintControl(*pControl);
+            } else if (const CDialog* pInner = ChildDialog(hwnd)) {
+                DialogPainter(*pInner, m_canvas, m_origin).Paint();
+            }
+        }
     }
 
-    void Paint() {
-        for (const auto& pControl : m_state.Controls())
-            if (::IsWindowVisible(pControl->m_hWnd)) PaintControl(*pControl);
-        for (const auto& pControl : m_state.Controls())
-            if (const auto* pCombo = dynamic_cast<const ComboBoxControl*>(pControl.get());
-                pCombo != nullptr && pCombo->IsDroppedDown() && ::IsWindowVisible(pCombo->m_hWnd))
-                PaintDropDown(*pCombo);
+    // Open drop-downs, over everything else.
+    void PaintDropDowns() {
+        for (HWND hwnd : detail::ChildWindows(m_dialog.m_hWnd)) {
+            if (const auto* pCombo = dynamic_cast<const ComboBoxControl*>(m_state.ControlOf(hwnd))) {
+                if (pCombo->IsDroppedDown() && ::IsWindowVisible(hwnd)) PaintDropDown(*pCombo);
+            } else if (const CDialog* pInner = ChildDialog(hwnd)) {
+                DialogPainter(*pInner, m_canvas, m_origin).PaintDropDowns();
+            }
+        }
     }
 
 private:
@@ -295,7 +316,7 @@ private:
     const CDialog& m_dialog;
     const DialogState& m_state;
     Canvas& m_canvas;
-    RECT m_origin{};
+    RECT m_origin;
 };
 
 std::string TitleLine(const CDialog& dialog, int nWidth) {
@@ -318,7 +339,11 @@ std::string RenderDialogText(const CDialog& dialog) {
     RECT client{};
     dialog.GetClientRect(&client);
     Canvas canvas(ColumnOf(client.right), RowOf(client.bottom));
-    DialogPainter(dialog, canvas).Paint();
+    RECT origin{};
+    dialog.GetWindowRect(&origin);
+    DialogPainter painter(dialog, canvas, origin);
+    painter.Paint();
+    painter.PaintDropDowns();
 
     std::string out = TitleLine(dialog, canvas.Width()) + "\n";
     for (const std::string& row : canvas.Rows()) out += "|" + row + "|\n";

@@ -21,7 +21,8 @@
 //   text             the text, run on past its right edge over empty cells when it is one line
 //                    high, wrapped at blanks when it is higher
 //   icon             (i)
-// Hidden controls are not drawn.
+// Hidden controls are not drawn. A dialog shown inside the dialog (a property frame's page) is
+// drawn with its controls where it lies, in its place in the creation order.
 #pragma once
 
 #include <string>

@@ -392,7 +392,15 @@ TEST_F(ZARN_ErrorHandlingTest, APercentSignInAFixedTextFollowsThePrintfRules) {
     };
     ASSERT_TRUE(_AfxZARNErrorHandlingInitialise(path.c_str()));
     zarn::ErrorLogTap tap;
+    // The formats come from the table on purpose: the log must take any text as its format.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat-security"
+#endif
     for (const Case& c : cases) _AfxZARNErrorHandlingAddErrorMsg(0, c.pszFormat);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     ASSERT_TRUE(_AfxZARNErrorHandlingUnInitialise());
     const std::vector<std::string> lines = Lines(Content());
     ASSERT_EQ(lines.size(), std::size(cases));

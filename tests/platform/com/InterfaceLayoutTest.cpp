@@ -61,6 +61,12 @@ static_assert(offsetof(MSG, pt) == 36);
 static_assert(sizeof(SIZEL) == 8);
 static_assert(sizeof(CAUUID) == 16);
 static_assert(offsetof(CAUUID, pElems) == 8);
+static_assert(sizeof(PROPPAGEINFO) == 48);
+static_assert(offsetof(PROPPAGEINFO, pszTitle) == 8);
+static_assert(offsetof(PROPPAGEINFO, size) == 16);
+static_assert(offsetof(PROPPAGEINFO, pszDocString) == 24);
+static_assert(offsetof(PROPPAGEINFO, pszHelpFile) == 32);
+static_assert(offsetof(PROPPAGEINFO, dwHelpContext) == 40);
 
 // Every interface is just its vtable pointer.
 static_assert(sizeof(IOleObject) == sizeof(void*) && sizeof(IStream) == sizeof(void*));
@@ -154,6 +160,26 @@ TEST(InterfaceLayout, StreamAndPersistenceSlots) {
     });
 }
 
+TEST(InterfaceLayout, PropertyPageSlots) {
+    CheckSlots({
+        {"SetPageSite", Slot(&IPropertyPage::SetPageSite), 3},
+        {"Activate", Slot(&IPropertyPage::Activate), 4},
+        {"Deactivate", Slot(&IPropertyPage::Deactivate), 5},
+        {"GetPageInfo", Slot(&IPropertyPage::GetPageInfo), 6},
+        {"SetObjects", Slot(&IPropertyPage::SetObjects), 7},
+        {"Show", Slot(&IPropertyPage::Show), 8},
+        {"Move", Slot(&IPropertyPage::Move), 9},
+        {"IsPageDirty", Slot(&IPropertyPage::IsPageDirty), 10},
+        {"Apply", Slot(&IPropertyPage::Apply), 11},
+        {"Help", Slot(&IPropertyPage::Help), 12},
+        {"page TranslateAccelerator", Slot(&IPropertyPage::TranslateAccelerator), 13},
+        {"OnStatusChange", Slot(&IPropertyPageSite::OnStatusChange), 3},
+        {"GetLocaleID", Slot(&IPropertyPageSite::GetLocaleID), 4},
+        {"GetPageContainer", Slot(&IPropertyPageSite::GetPageContainer), 5},
+        {"site TranslateAccelerator", Slot(&IPropertyPageSite::TranslateAccelerator), 6},
+    });
+}
+
 // A GUID in its registry form, to compare with the identifiers as they are published.
 std::string TextOf(const GUID& g) {
     char text[40];
@@ -186,6 +212,7 @@ TEST(InterfaceLayout, StandardIdentifiers) {
         {"IStream", IID_IStream, "{0000000C-0000-0000-C000-000000000046}"},
         {"ISpecifyPropertyPages", IID_ISpecifyPropertyPages, "{B196B28B-BAB4-101A-B69C-00AA00341D07}"},
         {"IPropertyPage", IID_IPropertyPage, "{B196B28D-BAB4-101A-B69C-00AA00341D07}"},
+        {"IPropertyPageSite", IID_IPropertyPageSite, "{B196B28C-BAB4-101A-B69C-00AA00341D07}"},
     };
     for (const Case& c : cases) EXPECT_EQ(TextOf(c.iid), c.text) << c.name;
 }

@@ -11,6 +11,12 @@
 #include <cstdio>
 #include <string>
 
+// The cases hand the formatter what a caller of the system may hand it, odd conversions and
+// wide characters included; the compiler's own format checks would refuse some on purpose.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wformat"
+#endif
+
 #include "platform/core/CString.h"
 
 namespace {

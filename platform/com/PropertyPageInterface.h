@@ -1,0 +1,34 @@
+// The IPropertyPage of a COlePropertyPage: a small object inside the page that forwards to it and
+// shares its reference count, the way a control's interfaces share the control's.
+#pragma once
+
+#include "platform/com/PropertyPages.h"
+
+class COlePropertyPage;
+
+namespace zplat::detail {
+
+class PropertyPageInterface final : public IPropertyPage {
+public:
+    explicit PropertyPageInterface(COlePropertyPage& page) : m_page(page) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE SetPageSite(IPropertyPageSite* pPageSite) override;
+    HRESULT STDMETHODCALLTYPE Activate(HWND hWndParent, LPCRECT pRect, BOOL bModal) override;
+    HRESULT STDMETHODCALLTYPE Deactivate() override;
+    HRESULT STDMETHODCALLTYPE GetPageInfo(PROPPAGEINFO* pPageInfo) override;
+    HRESULT STDMETHODCALLTYPE SetObjects(ULONG cObjects, IUnknown** ppUnk) override;
+    HRESULT STDMETHODCALLTYPE Show(UINT nCmdShow) override;
+    HRESULT STDMETHODCALLTYPE Move(LPCRECT pRect) override;
+    HRESULT STDMETHODCALLTYPE IsPageDirty() override;
+    HRESULT STDMETHODCALLTYPE Apply() override;
+    HRESULT STDMETHODCALLTYPE Help(LPCOLESTR pszHelpDir) override;
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG* pMsg) override;
+
+private:
+    COlePropertyPage& m_page;
+};
+
+}  // namespace zplat::detail
