@@ -1,6 +1,5 @@
-// The property page's class factory, a global of the module like the control's. It names the
-// page's runtime class, so it joins the module's sources together with the page
-// (control/CZARN_DataManagerPropPage.{h,cpp}).
+// The property page's class factory, a global of the module like the control's: constructed at
+// load before the module's start and destroyed at unload after its end.
 #include "control/CZARN_DataManagerPropPage.h"
 #include "control/DataManagerIds.h"
 #include "control/DataManagerResourceIds.h"

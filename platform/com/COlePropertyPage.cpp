@@ -40,7 +40,7 @@ HRESULT COlePropertyPage::ExternalQueryInterface(REFIID riid, void** ppvObject) 
 }
 
 void COlePropertyPage::OnFinalRelease() {
-    delete this;
+    zplat::DeleteFactoryObject(this);
 }
 
 LPDISPATCH* COlePropertyPage::GetObjectArray(ULONG* pnObjects) {

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "platform/com/Dispatch.h"
+#include "platform/com/FactoryObject.h"
 #include "platform/com/PropertyPageInterface.h"
 #include "platform/dialogs/CDialog.h"
 
-class COlePropertyPage : public CDialog {
+class COlePropertyPage : public CDialog, public zplat::FactoryObject {
     DECLARE_DYNAMIC(COlePropertyPage)
 
 public:
@@ -27,7 +28,7 @@ public:
     ULONG ExternalAddRef();
     ULONG ExternalRelease();
     HRESULT ExternalQueryInterface(REFIID riid, void** ppvObject);
-    IUnknown* GetControllingUnknown() { return &m_xPropertyPage; }
+    IUnknown* GetControllingUnknown() override { return &m_xPropertyPage; }
     IPropertyPage* GetPropertyPage() { return &m_xPropertyPage; }
 
     // The objects the frame gave the page (SetObjects), each as its IDispatch, held by the page
@@ -53,7 +54,8 @@ protected:
     // the command to the window it sits in.
     void OnOK() override;
     void OnCancel() override;
-    // The last reference went: deletes the page.
+    // The last reference went: deletes the page; a page its factory made then gives its
+    // module's lock back.
     virtual void OnFinalRelease();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -10,6 +10,7 @@
 #include "platform/com/OleObject.h"
 #include "platform/com/Persist.h"
 #include "platform/com/PropertyPages.h"
+#include "platform/com/TaskMemory.h"
 #include "platform/com/TypeInfo.h"
 #include "platform/core/AllocationFaults.h"
 #include "tests/registration/FactoryProbe.h"
@@ -137,6 +138,28 @@ TEST_F(ClassFactory, TheModuleStaysWhileAControlAServerLockOrAClassObjectIsHeld)
     EXPECT_EQ(S_FALSE, module.CanUnloadNow()) << "a control";
 
     pControl->Release();
+    EXPECT_EQ(S_OK, module.CanUnloadNow());
+}
+
+// The page is made inside its module: its caption comes from the module's resources, and the
+// page holds the module until its last reference goes.
+TEST_F(ClassFactory, ThePropertyPageIsMadeByItsFactoryInItsModule) {
+    IClassFactory* pFactory = Factory(module, CLSID_ZARN_DataManagerPropPage);
+    ASSERT_NE(nullptr, pFactory);
+    IPropertyPage* pPage = nullptr;
+    ASSERT_EQ(S_OK, pFactory->CreateInstance(nullptr, IID_IPropertyPage, reinterpret_cast<void**>(&pPage)));
+    pFactory->Release();
+    PROPPAGEINFO info{};
+    info.cb = sizeof(info);
+    ASSERT_EQ(S_OK, pPage->GetPageInfo(&info));
+    ASSERT_NE(nullptr, info.pszTitle);
+    EXPECT_EQ(std::u16string(u"General"), std::u16string(info.pszTitle));
+    CoTaskMemFree(info.pszTitle);
+    CoTaskMemFree(info.pszDocString);
+    CoTaskMemFree(info.pszHelpFile);
+
+    EXPECT_EQ(S_FALSE, module.CanUnloadNow());
+    EXPECT_EQ(0U, pPage->Release());
     EXPECT_EQ(S_OK, module.CanUnloadNow());
 }
 

@@ -29,10 +29,11 @@ const std::string kLibrary = zplat::GuidToString(LIBID_ZARN_DATAMANAGERLib);
 const std::string kDispatch = zplat::GuidToString(IID_DZARN_DataManager);
 const std::string kEvents = zplat::GuidToString(IID_DZARN_DataManagerEvents);
 
-// What a registration of the module at strPath writes for the control and its type library,
-// beside the top-level keys.
-std::vector<std::string> ControlRegistration(const std::string& strPath) {
+// What a registration of the module at strPath writes: the control, its property page (by its
+// CLSID alone) and the type library, beside the top-level keys.
+std::vector<std::string> ModuleRegistrationRows(const std::string& strPath) {
     const std::string strClass = "CLSID\\" + kControl;
+    const std::string strPageClass = "CLSID\\" + kPage;
     const std::string strLib = "TypeLib\\" + kLibrary + "\\1.0";
     const std::string strProxy = "{00020420-0000-0000-C000-000000000046}";
     std::vector<std::string> rows = {
@@ -71,6 +72,11 @@ std::vector<std::string> ControlRegistration(const std::string& strPath) {
         "value " + strLib + "\\FLAGS [] = 2",
         "key " + strLib + "\\HELPDIR",
         "value " + strLib + "\\HELPDIR [] = " + fs::path(strPath).parent_path().string(),
+        "key " + strPageClass,
+        "value " + strPageClass + " [] = ZARN_DataManager Property Page",
+        "key " + strPageClass + "\\InprocServer32",
+        "value " + strPageClass + "\\InprocServer32 [] = " + strPath,
+        "value " + strPageClass + "\\InprocServer32 [ThreadingModel] = Apartment",
     };
     for (const auto& [strIid, strName] :
          {std::pair{kDispatch, "_DZARN_DataManager"}, std::pair{kEvents, "_DZARN_DataManagerEvents"}}) {
@@ -84,13 +90,6 @@ std::vector<std::string> ControlRegistration(const std::string& strPath) {
         }
     }
     std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-// The rows without the property page's, which the module registers once it has the page.
-std::vector<std::string> WithoutPage(std::vector<std::string> rows) {
-    std::erase_if(
-        rows, [](const std::string& strRow) { return strRow.find("CLSID\\" + kPage) != std::string::npos; });
     return rows;
 }
 
@@ -110,7 +109,7 @@ class ModuleRegistration : public RegistrationTest {};
 TEST_F(ModuleRegistration, RegisteringWritesEveryKeyAHostExpects) {
     LoadedModule module(kModulePath);
     ASSERT_EQ(S_OK, module.Register());
-    EXPECT_EQ(ControlRegistration(kModulePath), WithoutPage(Rows()));
+    EXPECT_EQ(ModuleRegistrationRows(kModulePath), Rows());
 }
 
 TEST_F(ModuleRegistration, UnregisteringRemovesEveryKey) {
@@ -180,37 +179,10 @@ TEST_F(ModuleRegistration, AMovedModuleIsFoundOnlyAfterItRegistersFromItsNewPlac
         LoadedModule module(moved.string());
         ASSERT_EQ(S_OK, module.Register());
     }
-    EXPECT_EQ(ControlRegistration(moved.string()), WithoutPage(Rows()));
+    EXPECT_EQ(ModuleRegistrationRows(moved.string()), Rows());
     ASSERT_EQ(S_OK, CoCreateInstance(CLSID_ZARN_DataManager, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                      reinterpret_cast<void**>(&pControl)));
     EXPECT_EQ(0U, pControl->Release());
-}
-
-// The property page registers with the module once its factory is part of it.
-TEST_F(ModuleRegistration, ThePropertyPageIsRegisteredByItsClassAlone) {
-    LoadedModule module(kModulePath);
-    IClassFactory* pFactory = nullptr;
-    if (module.GetClassObject(CLSID_ZARN_DataManagerPropPage, IID_IClassFactory,
-                              reinterpret_cast<void**>(&pFactory)) == CLASS_E_CLASSNOTAVAILABLE) {
-        GTEST_SKIP() << "the module has no property page factory yet";
-    }
-    ASSERT_NE(nullptr, pFactory);
-    pFactory->Release();
-    ASSERT_EQ(S_OK, module.Register());
-    const std::string strClass = "CLSID\\" + kPage;
-    std::vector<std::string> page = Rows();
-    std::erase_if(
-        page, [&strClass](const std::string& strRow) { return strRow.find(strClass) == std::string::npos; });
-    const std::vector<std::string> expected = {
-        "key " + strClass,
-        "key " + strClass + "\\InprocServer32",
-        "value " + strClass + " [] = ZARN_DataManager Property Page",
-        "value " + strClass + "\\InprocServer32 [] = " + std::string(kModulePath),
-        "value " + strClass + "\\InprocServer32 [ThreadingModel] = Apartment",
-    };
-    EXPECT_EQ(Sorted(expected), page);
-    ASSERT_EQ(S_OK, module.Unregister());
-    EXPECT_EQ(kTopLevelKeys, Rows());
 }
 
 // How the registry fails a step, set up by another connection to its file.
