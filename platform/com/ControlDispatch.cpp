@@ -49,7 +49,12 @@ HRESULT ControlDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cN
     if (!m_control.IsOwnerThread()) return RPC_E_WRONG_THREAD;
     for (UINT i = 0; i < cNames; ++i) rgDispId[i] = DISPID_UNKNOWN;
 
-    const CString strName = AnsiFromBstr(rgszNames[0]);
+    // The names are plain zero-ended strings, not BSTRs (a host may pass literals): no length
+    // may be read in front of them.
+    BSTR bstrName = SysAllocString(rgszNames[0]);
+    if (bstrName == nullptr && rgszNames[0] != nullptr) return E_OUTOFMEMORY;
+    const CString strName = AnsiFromBstr(bstrName);
+    SysFreeString(bstrName);
     const DispatchMapEntry* pEntry =
         FindDispatchEntryByName(m_control.GetDispatchMap(), std::string_view(strName.GetString()));
     if (pEntry == nullptr) return DISP_E_UNKNOWNNAME;
