@@ -47,7 +47,8 @@ TEST(DispatchSurface, TheMapAndTheTypeLibraryAgreeOnEveryMethod) {
         const zplat::DispatchMapEntry* pEntry = zplat::FindDispatchEntry(ctrl.Map(), function.dispid);
         ASSERT_NE(pEntry, nullptr);
         EXPECT_EQ(pEntry->lpszName, strName);
-        const VARTYPE vtResult = function.vtResult == VT_VOID ? VT_EMPTY : function.vtResult;
+        const VARTYPE vtResult =
+            function.vtResult == VT_VOID ? static_cast<VARTYPE>(VT_EMPTY) : function.vtResult;
         EXPECT_EQ(pEntry->vtResult, vtResult);
         ASSERT_EQ(pEntry->nParams, function.params.size());
         for (std::size_t i = 0; i < function.params.size(); ++i) {
@@ -63,10 +64,14 @@ TEST(DispatchSurface, AddressesArePointerSized) {
     const std::set<std::string> addressResults = {"GetGroup", "GetOnAirData", "GetOnAirDataEx"};
     for (const zplat::TypeModel& type : DataManagerTypeLib().types) {
         for (const zplat::TypeFunction& function : type.functions) {
-            if (addressResults.count(Narrow(function.name)) != 0) EXPECT_EQ(function.vtResult, VT_I8);
-            for (const zplat::TypeParam& param : function.params)
-                if (addresses.count(Narrow(param.name)) != 0)
+            if (addressResults.count(Narrow(function.name)) != 0) {
+                EXPECT_EQ(function.vtResult, VT_I8);
+            }
+            for (const zplat::TypeParam& param : function.params) {
+                if (addresses.count(Narrow(param.name)) != 0) {
                     EXPECT_EQ(param.vt, VT_I8) << Narrow(param.name);
+                }
+            }
         }
     }
     static_assert(sizeof(LONG_PTR) == sizeof(void*));

@@ -79,7 +79,9 @@ protected:
     }
 
     void RevokePage() {
-        if (m_dwCookie != 0) EXPECT_EQ(S_OK, CoRevokeClassObject(std::exchange(m_dwCookie, 0)));
+        if (m_dwCookie != 0) {
+            EXPECT_EQ(S_OK, CoRevokeClassObject(std::exchange(m_dwCookie, 0)));
+        }
     }
 
     HRESULT Properties() {

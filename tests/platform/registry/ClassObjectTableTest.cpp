@@ -220,7 +220,9 @@ TEST_F(ClassObjectTable, RefusedRegistrationsHoldNothing) {
         DWORD dwCookie = 77;
         EXPECT_EQ(E_INVALIDARG, CoRegisterClassObject(kClass, c.pUnk, c.dwContext, c.flags,
                                                       c.bCookie ? &dwCookie : nullptr));
-        if (c.bCookie) EXPECT_EQ(0u, dwCookie);
+        if (c.bCookie) {
+            EXPECT_EQ(0u, dwCookie);
+        }
         EXPECT_EQ(1u, factory.References());
     }
     EXPECT_EQ(CO_E_OBJNOTREG, CoRevokeClassObject(0));
