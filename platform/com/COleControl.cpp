@@ -10,6 +10,7 @@ IMPLEMENT_DYNAMIC(COleControl, CWnd)
 COleControl::COleControl()
     : m_xDispatch(*this),
       m_xOleObject(*this),
+      m_xOleWindow(*this),
       m_xPersistStreamInit(*this),
       m_xSpecifyPropertyPages(*this),
       m_ownerThread(std::this_thread::get_id()) {}

@@ -128,6 +128,7 @@ private:
 
     zplat::detail::ControlDispatch m_xDispatch;
     zplat::detail::ControlOleObject m_xOleObject;
+    zplat::detail::ControlOleWindow m_xOleWindow;
     zplat::detail::ControlPersistStreamInit m_xPersistStreamInit;
     zplat::detail::ControlSpecifyPropertyPages m_xSpecifyPropertyPages;
     IOleClientSite* m_pClientSite = nullptr;

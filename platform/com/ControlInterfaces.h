@@ -4,6 +4,7 @@
 
 #include "platform/com/Dispatch.h"
 #include "platform/com/OleObject.h"
+#include "platform/com/OleWindow.h"
 #include "platform/com/Persist.h"
 #include "platform/com/PropertyPages.h"
 
@@ -62,6 +63,21 @@ public:
     HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA** ppenumAdvise) override;
     HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD dwAspect, DWORD* pdwStatus) override;
     HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE* pLogpal) override;
+
+private:
+    COleControl& m_control;
+};
+
+// The control's window, once activated: E_FAIL before (or after the window went).
+class ControlOleWindow final : public IOleWindow {
+public:
+    explicit ControlOleWindow(COleControl& control) : m_control(control) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* phwnd) override;
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL fEnterMode) override;
 
 private:
     COleControl& m_control;

@@ -191,3 +191,27 @@ HRESULT ControlOleObject::SetColorScheme(LOGPALETTE*) {
 }
 
 }  // namespace zplat::detail
+
+namespace zplat::detail {
+
+HRESULT ControlOleWindow::QueryInterface(REFIID riid, void** ppvObject) {
+    return m_control.ExternalQueryInterface(riid, ppvObject);
+}
+ULONG ControlOleWindow::AddRef() {
+    return m_control.ExternalAddRef();
+}
+ULONG ControlOleWindow::Release() {
+    return m_control.ExternalRelease();
+}
+
+HRESULT ControlOleWindow::GetWindow(HWND* phwnd) {
+    if (phwnd == nullptr) return E_POINTER;
+    *phwnd = m_control.GetSafeHwnd();
+    return *phwnd != nullptr ? S_OK : E_FAIL;
+}
+
+HRESULT ControlOleWindow::ContextSensitiveHelp(BOOL) {
+    return E_NOTIMPL;
+}
+
+}  // namespace zplat::detail
