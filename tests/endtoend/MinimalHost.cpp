@@ -1,7 +1,7 @@
 // minimal_host: the smallest complete host of the data manager. It registers the module given
 // on its command line, creates the control by ProgID, activates it in its own window, gives it
 // common tools and a communication layer, loads a description, links one display control, runs
-// the message loop for a second and prints what it saw.
+// the message loop for a second and a half and prints what it saw.
 #include <cstdio>
 #include <cstring>
 
@@ -154,8 +154,9 @@ int main(int argc, char** argv) {
     Call(pControl, u"LinkToVariable", args);
     Clear(args);
 
-    // 4. Run for a second: the control polls "VUMeters" about twenty times.
-    mainWindow.SetTimer(1, 1000);
+    // 4. Run for 1.5 s: the start timer fires at 0.5 s, then the control polls "VUMeters" every
+    //    50 ms, about twenty times.
+    mainWindow.SetTimer(1, 1500);
     zplat::RunMessageLoop();
 
     VARIANT value;
