@@ -73,15 +73,16 @@ BEGIN_MESSAGE_MAP(MainWindow, CWnd)
 END_MESSAGE_MAP()
 
 // One late-bound call by name; arguments first to last.
-HRESULT Call(IDispatch* pDispatch, const char16_t* pszName, std::vector<VARIANT> args, VARIANT* pResult = nullptr) {
+HRESULT Call(IDispatch* pDispatch, const char16_t* pszName, std::vector<VARIANT> args,
+             VARIANT* pResult = nullptr) {
     DISPID dispid = DISPID_UNKNOWN;
     auto* pszNameCopy = const_cast<LPOLESTR>(pszName);
     HRESULT hr = pDispatch->GetIDsOfNames(IID_NULL, &pszNameCopy, 1, LOCALE_USER_DEFAULT, &dispid);
     if (FAILED(hr)) return hr;
     std::vector<VARIANT> rgvarg(args.rbegin(), args.rend());
     DISPPARAMS params{rgvarg.data(), nullptr, static_cast<UINT>(rgvarg.size()), 0};
-    return pDispatch->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, pResult, nullptr,
-                             nullptr);
+    return pDispatch->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, pResult,
+                             nullptr, nullptr);
 }
 
 VARIANT Text(const char16_t* psz) {
@@ -117,7 +118,8 @@ int main(int argc, char** argv) {
 
     // 1. Register the module (as zarn-regsvr does), then create the control by its ProgID.
     HMODULE hModule = LoadLibraryA(argv[1]);
-    auto pfnRegister = hModule ? reinterpret_cast<HRESULT (*)()>(GetProcAddress(hModule, "DllRegisterServer")) : nullptr;
+    auto pfnRegister =
+        hModule ? reinterpret_cast<HRESULT (*)()>(GetProcAddress(hModule, "DllRegisterServer")) : nullptr;
     if (pfnRegister == nullptr || FAILED(pfnRegister())) {
         std::fprintf(stderr, "minimal_host: cannot register %s\n", argv[1]);
         return 1;
@@ -143,7 +145,8 @@ int main(int argc, char** argv) {
     Processor processor;
     CommonTools tools(processor, mainWindow);
     Meter meter;
-    std::vector<VARIANT> args = {Number(reinterpret_cast<LONG_PTR>(static_cast<CZARN_OleWndEx*>(&tools)), VT_I8)};
+    std::vector<VARIANT> args = {
+        Number(reinterpret_cast<LONG_PTR>(static_cast<CZARN_OleWndEx*>(&tools)), VT_I8)};
     Call(pControl, u"SetCommonTools", args);
     Clear(args);
     args = {Text(u":GROUPS;\r\n0;VUMeters;1;0;2\r\n:VARS;\r\nLEFT;1;1;0;0;0\r\nRIGHT;1;1;1;0;1\r\n")};
