@@ -1,6 +1,8 @@
 // What a host gets back for calls the control cannot take: OLE's own answers, through the module.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/com/AutomationText.h"
 #include "platform/com/TypeInfo.h"
 #include "tests/endtoend/HostFixture.h"
@@ -97,6 +99,17 @@ TEST_F(InvokeErrors, TextOutsideTheCodePageAndNullTexts) {
     // A null BSTR is the empty text: no variable of that name, nothing breaks.
     Expect(u"AddVariable", {Arg(static_cast<const char16_t*>(nullptr))});
     EXPECT_EQ(Expect(u"GetSingleValue", {Arg(static_cast<const char16_t*>(nullptr)), Arg(SHORT{0})}), 1168);
+}
+
+TEST_F(InvokeErrors, CallsFromAnotherThreadAreRefused) {
+    const DISPID dispid = Id(u"ReloadPresets");
+    HRESULT hr = S_OK;
+    std::thread other([&] {
+        DISPPARAMS none{nullptr, nullptr, 0, 0};
+        hr = pDispatch->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+    });
+    other.join();
+    EXPECT_EQ(hr, RPC_E_WRONG_THREAD);
 }
 
 TEST_F(InvokeErrors, TypeInformationDescribesTheDispatchInterface) {
