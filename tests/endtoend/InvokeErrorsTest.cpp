@@ -58,7 +58,9 @@ TEST_F(InvokeErrors, CallsThatDoNotFitTheMethod) {
     for (const Case& c : cases) {
         Answer answer = CallId(c.dispid, c.args, c.wFlags);
         EXPECT_EQ(answer.hr, c.hr) << c.what;
-        if (c.nArgErr != ~0u) EXPECT_EQ(answer.nArgErr, c.nArgErr) << c.what;
+        if (c.nArgErr != ~0u) {
+            EXPECT_EQ(answer.nArgErr, c.nArgErr) << c.what;
+        }
         VariantClear(&answer.result);
     }
 }
