@@ -25,6 +25,8 @@ HRESULT COleControl::ExternalQueryInterface(REFIID riid, void** ppvObject) {
     } else if (riid == IID_IOleObject) {
         // A container reaches the embedding, saving and property page interfaces from any other.
         *ppvObject = static_cast<IOleObject*>(&m_xOleObject);
+    } else if (riid == IID_IOleWindow) {
+        *ppvObject = static_cast<IOleWindow*>(&m_xOleWindow);
     } else if (riid == IID_IPersist || riid == IID_IPersistStreamInit) {
         *ppvObject = static_cast<IPersistStreamInit*>(&m_xPersistStreamInit);
     } else if (riid == IID_ISpecifyPropertyPages) {

@@ -21,10 +21,10 @@ namespace {
 using zplat::AdvanceTime;
 using zplat::Duration;
 
-// VUMeters at location 1 (L and R, two bytes each), PlugIns at 3, Preset at 4.
+// VUMeters at location 1 (L and R, two bytes each), PlugIns at 3, Preset at 4 (GAIN, then MIX).
 constexpr const char16_t* kDescription =
-    u":GROUPS;\n0;VUMeters;1;16;4\n1;PlugIns;3;0;1\n2;Preset;4;0;2\n"
-    u":VARS;\nL;2;1;16;0;0\nR;2;1;18;0;1\nFX;1;3;0;1;0\nGAIN;2;4;0;2;0\n";
+    u":GROUPS;\n0;VUMeters;1;16;4\n1;PlugIns;3;0;1\n2;Preset;4;0;3\n"
+    u":VARS;\nL;2;1;16;0;0\nR;2;1;18;0;1\nFX;1;3;0;1;0\nGAIN;2;4;0;2;0\nMIX;1;4;2;2;1\n";
 
 LONGLONG Address(const void* p) {
     return static_cast<LONGLONG>(reinterpret_cast<LONG_PTR>(p));
@@ -76,13 +76,15 @@ TEST_F(DispatchEndToEnd, GroupsAndOnAirDataAreAddressesOfTheCompanionObjects) {
     ASSERT_NE(pGroup, nullptr);
     EXPECT_EQ(pGroup->GetName(), "VUMeters");
     EXPECT_EQ(Expect(u"GetGroup", {Arg(u"vumeters")}), 0);  // group names are exact
-    EXPECT_EQ(Expect(u"GetOffsetForData", {Arg(u"R")}), 2);
+    // Offsets are those of the "Preset" group's block.
+    EXPECT_EQ(Expect(u"GetOffsetForData", {Arg(u"mix")}), 2);
+    EXPECT_EQ(Expect(u"GetOffsetForData", {Arg(u"R")}), -1);
 
     std::unique_ptr<CBstr> pOnAir(reinterpret_cast<CBstr*>(Expect(u"GetOnAirData", {})));
     ASSERT_NE(pOnAir, nullptr);
     std::unique_ptr<CBstr> pPreset(reinterpret_cast<CBstr*>(Expect(u"GetOnAirDataEx", {Arg(u"Preset")})));
     ASSERT_NE(pPreset, nullptr);
-    EXPECT_EQ(pPreset->GetLength(), 2);
+    EXPECT_EQ(pPreset->GetLength(), 3);
 }
 
 TEST_F(DispatchEndToEnd, PollingRunsThroughTheModuleOnTheHostsClock) {

@@ -98,9 +98,10 @@ TEST_F(InvokeErrors, TextOutsideTheCodePageAndNullTexts) {
     EXPECT_EQ(Expect(u"GetValueSize", {Arg(u"??")}), 1);
     Expect(u"AddVariable", {Arg(u"caf\u00e9\u20ac")});
     EXPECT_EQ(Expect(u"GetValueSize", {Arg(u"CAF\u00c9\u20ac")}), 1);
-    // A null BSTR is the empty text: no variable of that name, nothing breaks.
+    // A null BSTR is the empty text, the same name as "".
+    EXPECT_EQ(Expect(u"GetSingleValue", {Arg(u""), Arg(SHORT{0})}), 1168);
     Expect(u"AddVariable", {Arg(static_cast<const char16_t*>(nullptr))});
-    EXPECT_EQ(Expect(u"GetSingleValue", {Arg(static_cast<const char16_t*>(nullptr)), Arg(SHORT{0})}), 1168);
+    EXPECT_EQ(Expect(u"GetValueSize", {Arg(u"")}), 1);
 }
 
 TEST_F(InvokeErrors, CallsFromAnotherThreadAreRefused) {
