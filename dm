@@ -56,6 +56,9 @@ run_asan_tests() {
 run_valgrind_tests() {
     build default
     local passed=0 failed=0 bin log
+    # As under CTest: the error log and the registry of the tests stay in the build tree.
+    export ZARN_ERROR_LOG="$PWD/build/default/test-home/ZARN_ErrorHandling.log"
+    export ZARN_REGISTRY="$PWD/build/default/test-home/registry.db"
     for bin in build/default/bin/*_tests; do
         log="build/default/${bin##*/}.valgrind.log"
         echo "dm: valgrind ${bin##*/}"
