@@ -9,18 +9,6 @@
 
 namespace zplat::detail {
 
-HRESULT ControlDispatch::QueryInterface(REFIID riid, void** ppvObject) {
-    return m_control.ExternalQueryInterface(riid, ppvObject);
-}
-
-ULONG ControlDispatch::AddRef() {
-    return m_control.ExternalAddRef();
-}
-
-ULONG ControlDispatch::Release() {
-    return m_control.ExternalRelease();
-}
-
 HRESULT ControlDispatch::GetTypeInfoCount(UINT* pctinfo) {
     if (pctinfo == nullptr) return E_POINTER;
     *pctinfo = 1;
@@ -31,12 +19,12 @@ HRESULT ControlDispatch::GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo
     if (ppTInfo == nullptr) return E_POINTER;
     *ppTInfo = nullptr;
     if (iTInfo != 0) return DISP_E_BADINDEX;
-    if (!m_control.IsOwnerThread()) return RPC_E_WRONG_THREAD;
-    if (m_control.GetPrimaryIID() == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+    if (!m_owner.IsOwnerThread()) return RPC_E_WRONG_THREAD;
+    if (m_owner.GetPrimaryIID() == nullptr) return TYPE_E_ELEMENTNOTFOUND;
     ITypeLib* pTypeLib = nullptr;
-    const HRESULT hr = m_control.GetTypeLib(lcid, &pTypeLib);
+    const HRESULT hr = m_owner.GetTypeLib(lcid, &pTypeLib);
     if (FAILED(hr) || pTypeLib == nullptr) return FAILED(hr) ? hr : TYPE_E_LIBNOTREGISTERED;
-    const HRESULT hrInfo = pTypeLib->GetTypeInfoOfGuid(*m_control.GetPrimaryIID(), ppTInfo);
+    const HRESULT hrInfo = pTypeLib->GetTypeInfoOfGuid(*m_owner.GetPrimaryIID(), ppTInfo);
     pTypeLib->Release();
     return hrInfo;
 }
@@ -46,7 +34,7 @@ HRESULT ControlDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cN
     if (!(riid == IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     if (cNames == 0) return S_OK;
     if (rgszNames == nullptr || rgDispId == nullptr) return E_INVALIDARG;
-    if (!m_control.IsOwnerThread()) return RPC_E_WRONG_THREAD;
+    if (!m_owner.IsOwnerThread()) return RPC_E_WRONG_THREAD;
     for (UINT i = 0; i < cNames; ++i) rgDispId[i] = DISPID_UNKNOWN;
 
     // The names are plain zero-ended strings, not BSTRs (a host may pass literals): no length
@@ -56,7 +44,7 @@ HRESULT ControlDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cN
     const CString strName = AnsiFromBstr(bstrName);
     SysFreeString(bstrName);
     const DispatchMapEntry* pEntry =
-        FindDispatchEntryByName(m_control.GetDispatchMap(), std::string_view(strName.GetString()));
+        FindDispatchEntryByName(m_owner.GetDispatchMap(), std::string_view(strName.GetString()));
     if (pEntry == nullptr) return DISP_E_UNKNOWNNAME;
     rgDispId[0] = pEntry->dispid;
     if (cNames == 1) return S_OK;
@@ -73,9 +61,9 @@ HRESULT ControlDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cN
 
 HRESULT ControlDispatch::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                                 VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
-    if (!m_control.IsOwnerThread()) return RPC_E_WRONG_THREAD;
-    COleControl::CallScope hold(m_control);
-    return InvokeDispatchMap(m_control.GetDispatchMap(), &m_control, dispIdMember, riid, wFlags, pDispParams,
+    if (!m_owner.IsOwnerThread()) return RPC_E_WRONG_THREAD;
+    COleControl::CallScope hold(m_owner);
+    return InvokeDispatchMap(m_owner.GetDispatchMap(), &m_owner, dispIdMember, riid, wFlags, pDispParams,
                              pVarResult, pExcepInfo, puArgErr);
 }
 

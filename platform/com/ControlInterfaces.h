@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/com/Dispatch.h"
+#include "platform/com/ForwardingUnknown.h"
 #include "platform/com/OleObject.h"
 #include "platform/com/OleWindow.h"
 #include "platform/com/Persist.h"
@@ -12,13 +13,10 @@ class COleControl;
 
 namespace zplat::detail {
 
-class ControlDispatch final : public IDispatch {
+class ControlDispatch final : public ForwardingUnknown<IDispatch, COleControl> {
 public:
-    explicit ControlDispatch(COleControl& control) : m_control(control) {}
+    explicit ControlDispatch(COleControl& control) : ForwardingUnknown(control) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
@@ -26,20 +24,14 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
                                      DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
                                      UINT* puArgErr) override;
-
-private:
-    COleControl& m_control;
 };
 
 // Activation by a container: the client site, the verbs (in-place activation creates the
 // control's window in the container's), the extent and the misc status.
-class ControlOleObject final : public IOleObject {
+class ControlOleObject final : public ForwardingUnknown<IOleObject, COleControl> {
 public:
-    explicit ControlOleObject(COleControl& control) : m_control(control) {}
+    explicit ControlOleObject(COleControl& control) : ForwardingUnknown(control) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* pClientSite) override;
     HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** ppClientSite) override;
     HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR szContainerApp, LPCOLESTR szContainerObj) override;
@@ -63,58 +55,37 @@ public:
     HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA** ppenumAdvise) override;
     HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD dwAspect, DWORD* pdwStatus) override;
     HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE* pLogpal) override;
-
-private:
-    COleControl& m_control;
 };
 
 // The control's window, once activated: E_FAIL before (or after the window went).
-class ControlOleWindow final : public IOleWindow {
+class ControlOleWindow final : public ForwardingUnknown<IOleWindow, COleControl> {
 public:
-    explicit ControlOleWindow(COleControl& control) : m_control(control) {}
+    explicit ControlOleWindow(COleControl& control) : ForwardingUnknown(control) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* phwnd) override;
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL fEnterMode) override;
-
-private:
-    COleControl& m_control;
 };
 
 // The control's saved data in a stream: a 32-bit byte count, least significant byte first,
 // then the bytes DoPropExchange writes.
-class ControlPersistStreamInit final : public IPersistStreamInit {
+class ControlPersistStreamInit final : public ForwardingUnknown<IPersistStreamInit, COleControl> {
 public:
-    explicit ControlPersistStreamInit(COleControl& control) : m_control(control) {}
+    explicit ControlPersistStreamInit(COleControl& control) : ForwardingUnknown(control) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* pClassID) override;
     HRESULT STDMETHODCALLTYPE IsDirty() override;
     HRESULT STDMETHODCALLTYPE Load(LPSTREAM pStm) override;
     HRESULT STDMETHODCALLTYPE Save(LPSTREAM pStm, BOOL fClearDirty) override;
     HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* pCbSize) override;
     HRESULT STDMETHODCALLTYPE InitNew() override;
-
-private:
-    COleControl& m_control;
 };
 
 // The property pages the control names, for a container's own property frame.
-class ControlSpecifyPropertyPages final : public ISpecifyPropertyPages {
+class ControlSpecifyPropertyPages final : public ForwardingUnknown<ISpecifyPropertyPages, COleControl> {
 public:
-    explicit ControlSpecifyPropertyPages(COleControl& control) : m_control(control) {}
+    explicit ControlSpecifyPropertyPages(COleControl& control) : ForwardingUnknown(control) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pPages) override;
-
-private:
-    COleControl& m_control;
 };
 
 }  // namespace zplat::detail

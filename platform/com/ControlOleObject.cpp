@@ -31,24 +31,14 @@ HRESULT ActivateInPlace(COleControl& control, HWND hwndParent, LPCRECT lprcPosRe
 
 }  // namespace
 
-HRESULT ControlOleObject::QueryInterface(REFIID riid, void** ppvObject) {
-    return m_control.ExternalQueryInterface(riid, ppvObject);
-}
-ULONG ControlOleObject::AddRef() {
-    return m_control.ExternalAddRef();
-}
-ULONG ControlOleObject::Release() {
-    return m_control.ExternalRelease();
-}
-
 HRESULT ControlOleObject::SetClientSite(IOleClientSite* pClientSite) {
-    m_control.SetClientSite(pClientSite);
+    m_owner.SetClientSite(pClientSite);
     return S_OK;
 }
 
 HRESULT ControlOleObject::GetClientSite(IOleClientSite** ppClientSite) {
     if (ppClientSite == nullptr) return E_POINTER;
-    *ppClientSite = m_control.GetClientSite();
+    *ppClientSite = m_owner.GetClientSite();
     if (*ppClientSite != nullptr) (*ppClientSite)->AddRef();
     return S_OK;
 }
@@ -58,10 +48,10 @@ HRESULT ControlOleObject::SetHostNames(LPCOLESTR, LPCOLESTR) {
 }
 
 HRESULT ControlOleObject::Close(DWORD) {
-    if (!m_control.IsOwnerThread()) return RPC_E_WRONG_THREAD;
-    COleControl::CallScope hold(m_control);
+    if (!m_owner.IsOwnerThread()) return RPC_E_WRONG_THREAD;
+    COleControl::CallScope hold(m_owner);
     // The control keeps nothing to save beyond what IPersistStreamInit gives on request.
-    if (m_control.GetSafeHwnd() != nullptr) m_control.DestroyWindow();
+    if (m_owner.GetSafeHwnd() != nullptr) m_owner.DestroyWindow();
     return S_OK;
 }
 
@@ -85,20 +75,20 @@ HRESULT ControlOleObject::GetClipboardData(DWORD, IDataObject** ppDataObject) {
 
 HRESULT ControlOleObject::DoVerb(LONG iVerb, LPMSG lpmsg, IOleClientSite* pActiveSite, LONG, HWND hwndParent,
                                  LPCRECT lprcPosRect) {
-    if (!m_control.IsOwnerThread()) return RPC_E_WRONG_THREAD;
-    COleControl::CallScope hold(m_control);
-    if (pActiveSite != nullptr && m_control.GetClientSite() == nullptr) m_control.SetClientSite(pActiveSite);
+    if (!m_owner.IsOwnerThread()) return RPC_E_WRONG_THREAD;
+    COleControl::CallScope hold(m_owner);
+    if (pActiveSite != nullptr && m_owner.GetClientSite() == nullptr) m_owner.SetClientSite(pActiveSite);
     switch (iVerb) {
         case OLEIVERB_PRIMARY:
         case OLEIVERB_SHOW:
         case OLEIVERB_UIACTIVATE:
         case OLEIVERB_INPLACEACTIVATE: {
-            const HRESULT hr = ActivateInPlace(m_control, hwndParent, lprcPosRect);
-            if (SUCCEEDED(hr) && iVerb != OLEIVERB_INPLACEACTIVATE) m_control.ShowWindow(SW_SHOW);
+            const HRESULT hr = ActivateInPlace(m_owner, hwndParent, lprcPosRect);
+            if (SUCCEEDED(hr) && iVerb != OLEIVERB_INPLACEACTIVATE) m_owner.ShowWindow(SW_SHOW);
             return hr;
         }
         case OLEIVERB_HIDE:
-            if (m_control.GetSafeHwnd() != nullptr) m_control.ShowWindow(SW_HIDE);
+            if (m_owner.GetSafeHwnd() != nullptr) m_owner.ShowWindow(SW_HIDE);
             return S_OK;
         case OLEIVERB_DISCARDUNDOSTATE:
             return S_OK;
@@ -107,11 +97,11 @@ HRESULT ControlOleObject::DoVerb(LONG iVerb, LPMSG lpmsg, IOleClientSite* pActiv
     }
     // The properties verb, and the class's own verbs by number, as its message map names them.
     const zplat::MessageMapEntry* pVerb =
-        iVerb == OLEIVERB_PROPERTIES ? FindOleVerbByName(m_control.GetMessageMap(), AFX_IDS_VERB_PROPERTIES)
-        : iVerb > 0                  ? FindOleVerbByIndex(m_control.GetMessageMap(), iVerb)
+        iVerb == OLEIVERB_PROPERTIES ? FindOleVerbByName(m_owner.GetMessageMap(), AFX_IDS_VERB_PROPERTIES)
+        : iVerb > 0                  ? FindOleVerbByIndex(m_owner.GetMessageMap(), iVerb)
                                      : nullptr;
     if (pVerb == nullptr) return OLEOBJ_E_INVALIDVERB;
-    return RunOleVerb(*pVerb, &m_control, lpmsg, hwndParent, lprcPosRect) ? S_OK : E_FAIL;
+    return RunOleVerb(*pVerb, &m_owner, lpmsg, hwndParent, lprcPosRect) ? S_OK : E_FAIL;
 }
 
 HRESULT ControlOleObject::EnumVerbs(IEnumOLEVERB** ppEnumOleVerb) {
@@ -129,13 +119,13 @@ HRESULT ControlOleObject::IsUpToDate() {
 
 HRESULT ControlOleObject::GetUserClassID(CLSID* pClsid) {
     if (pClsid == nullptr) return E_POINTER;
-    return m_control.GetClassID(pClsid);
+    return m_owner.GetClassID(pClsid);
 }
 
 HRESULT ControlOleObject::GetUserType(DWORD, LPOLESTR* pszUserType) {
     if (pszUserType == nullptr) return E_POINTER;
     *pszUserType = nullptr;
-    const CString strName = m_control.GetUserTypeName();
+    const CString strName = m_owner.GetUserTypeName();
     // Without a name of its own the container reads the one registered for the class.
     if (strName.IsEmpty()) return OLE_S_USEREG;
     BSTR bstrName = BstrFromAnsi(strName.GetString());
@@ -153,16 +143,16 @@ HRESULT ControlOleObject::GetUserType(DWORD, LPOLESTR* pszUserType) {
 HRESULT ControlOleObject::SetExtent(DWORD dwDrawAspect, SIZEL* psizel) {
     if (dwDrawAspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
     if (psizel == nullptr) return E_INVALIDARG;
-    m_control.m_cxExtent = psizel->cx;
-    m_control.m_cyExtent = psizel->cy;
+    m_owner.m_cxExtent = psizel->cx;
+    m_owner.m_cyExtent = psizel->cy;
     return S_OK;
 }
 
 HRESULT ControlOleObject::GetExtent(DWORD dwDrawAspect, SIZEL* psizel) {
     if (dwDrawAspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
     if (psizel == nullptr) return E_INVALIDARG;
-    psizel->cx = m_control.m_cxExtent;
-    psizel->cy = m_control.m_cyExtent;
+    psizel->cx = m_owner.m_cxExtent;
+    psizel->cy = m_owner.m_cyExtent;
     return S_OK;
 }
 
@@ -182,7 +172,7 @@ HRESULT ControlOleObject::EnumAdvise(IEnumSTATDATA** ppenumAdvise) {
 
 HRESULT ControlOleObject::GetMiscStatus(DWORD, DWORD* pdwStatus) {
     if (pdwStatus == nullptr) return E_POINTER;
-    *pdwStatus = m_control.GetMiscStatus();
+    *pdwStatus = m_owner.GetMiscStatus();
     return S_OK;
 }
 
@@ -194,19 +184,9 @@ HRESULT ControlOleObject::SetColorScheme(LOGPALETTE*) {
 
 namespace zplat::detail {
 
-HRESULT ControlOleWindow::QueryInterface(REFIID riid, void** ppvObject) {
-    return m_control.ExternalQueryInterface(riid, ppvObject);
-}
-ULONG ControlOleWindow::AddRef() {
-    return m_control.ExternalAddRef();
-}
-ULONG ControlOleWindow::Release() {
-    return m_control.ExternalRelease();
-}
-
 HRESULT ControlOleWindow::GetWindow(HWND* phwnd) {
     if (phwnd == nullptr) return E_POINTER;
-    *phwnd = m_control.GetSafeHwnd();
+    *phwnd = m_owner.GetSafeHwnd();
     return *phwnd != nullptr ? S_OK : E_FAIL;
 }
 

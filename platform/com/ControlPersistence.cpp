@@ -31,19 +31,9 @@ constexpr ULONG kMaxSavedBytes = 1u << 20;
 
 }  // namespace
 
-HRESULT ControlPersistStreamInit::QueryInterface(REFIID riid, void** ppvObject) {
-    return m_control.ExternalQueryInterface(riid, ppvObject);
-}
-ULONG ControlPersistStreamInit::AddRef() {
-    return m_control.ExternalAddRef();
-}
-ULONG ControlPersistStreamInit::Release() {
-    return m_control.ExternalRelease();
-}
-
 HRESULT ControlPersistStreamInit::GetClassID(CLSID* pClassID) {
     if (pClassID == nullptr) return E_POINTER;
-    return m_control.GetClassID(pClassID);
+    return m_owner.GetClassID(pClassID);
 }
 
 HRESULT ControlPersistStreamInit::IsDirty() {
@@ -53,7 +43,7 @@ HRESULT ControlPersistStreamInit::IsDirty() {
 
 HRESULT ControlPersistStreamInit::Load(LPSTREAM pStm) {
     if (pStm == nullptr) return E_POINTER;
-    if (!m_control.IsOwnerThread()) return RPC_E_WRONG_THREAD;
+    if (!m_owner.IsOwnerThread()) return RPC_E_WRONG_THREAD;
     BYTE count[4] = {};
     HRESULT hr = ReadExactly(*pStm, count, sizeof count);
     if (FAILED(hr)) return hr;
@@ -63,13 +53,13 @@ HRESULT ControlPersistStreamInit::Load(LPSTREAM pStm) {
     std::vector<BYTE> bytes(cb);
     hr = ReadExactly(*pStm, bytes.data(), cb);
     if (FAILED(hr)) return hr;
-    return m_control.LoadState(bytes.data(), bytes.size()) ? S_OK : E_FAIL;
+    return m_owner.LoadState(bytes.data(), bytes.size()) ? S_OK : E_FAIL;
 }
 
 HRESULT ControlPersistStreamInit::Save(LPSTREAM pStm, BOOL) {
     if (pStm == nullptr) return E_POINTER;
-    if (!m_control.IsOwnerThread()) return RPC_E_WRONG_THREAD;
-    const std::vector<BYTE> bytes = m_control.SaveState();
+    if (!m_owner.IsOwnerThread()) return RPC_E_WRONG_THREAD;
+    const std::vector<BYTE> bytes = m_owner.SaveState();
     const auto cb = static_cast<ULONG>(bytes.size());
     const BYTE count[4] = {static_cast<BYTE>(cb), static_cast<BYTE>(cb >> 8), static_cast<BYTE>(cb >> 16),
                            static_cast<BYTE>(cb >> 24)};
@@ -80,24 +70,14 @@ HRESULT ControlPersistStreamInit::Save(LPSTREAM pStm, BOOL) {
 
 HRESULT ControlPersistStreamInit::GetSizeMax(ULARGE_INTEGER* pCbSize) {
     if (pCbSize == nullptr) return E_POINTER;
-    pCbSize->QuadPart = 4 + m_control.SaveState().size();
+    pCbSize->QuadPart = 4 + m_owner.SaveState().size();
     return S_OK;
 }
 
 HRESULT ControlPersistStreamInit::InitNew() {
-    if (!m_control.IsOwnerThread()) return RPC_E_WRONG_THREAD;
-    m_control.OnResetState();
+    if (!m_owner.IsOwnerThread()) return RPC_E_WRONG_THREAD;
+    m_owner.OnResetState();
     return S_OK;
-}
-
-HRESULT ControlSpecifyPropertyPages::QueryInterface(REFIID riid, void** ppvObject) {
-    return m_control.ExternalQueryInterface(riid, ppvObject);
-}
-ULONG ControlSpecifyPropertyPages::AddRef() {
-    return m_control.ExternalAddRef();
-}
-ULONG ControlSpecifyPropertyPages::Release() {
-    return m_control.ExternalRelease();
 }
 
 HRESULT ControlSpecifyPropertyPages::GetPages(CAUUID* pPages) {
@@ -105,7 +85,7 @@ HRESULT ControlSpecifyPropertyPages::GetPages(CAUUID* pPages) {
     pPages->cElems = 0;
     pPages->pElems = nullptr;
     ULONG cPages = 0;
-    const CLSID* pIds = m_control.GetPropPageIDs(cPages);
+    const CLSID* pIds = m_owner.GetPropPageIDs(cPages);
     if (cPages == 0 || pIds == nullptr) return S_OK;
     auto* pCopy = static_cast<GUID*>(CoTaskMemAlloc(cPages * sizeof(GUID)));
     if (pCopy == nullptr) return E_OUTOFMEMORY;

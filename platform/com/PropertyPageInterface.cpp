@@ -32,18 +32,8 @@ HRESULT PlaceWindow(CWnd& window, const RECT& rect) {
 
 }  // namespace
 
-HRESULT PropertyPageInterface::QueryInterface(REFIID riid, void** ppvObject) {
-    return m_page.ExternalQueryInterface(riid, ppvObject);
-}
-ULONG PropertyPageInterface::AddRef() {
-    return m_page.ExternalAddRef();
-}
-ULONG PropertyPageInterface::Release() {
-    return m_page.ExternalRelease();
-}
-
 HRESULT PropertyPageInterface::SetPageSite(IPropertyPageSite* pPageSite) {
-    m_page.SetPageSite(pPageSite);
+    m_owner.SetPageSite(pPageSite);
     return S_OK;
 }
 
@@ -51,19 +41,19 @@ HRESULT PropertyPageInterface::Activate(HWND hWndParent, LPCRECT pRect, BOOL) {
     if (pRect == nullptr) return E_POINTER;
     CWnd* pParent = CWnd::FromHandle(hWndParent);
     if (pParent == nullptr) return E_INVALIDARG;
-    if (m_page.m_hWnd != nullptr) return E_UNEXPECTED;  // active already
+    if (m_owner.m_hWnd != nullptr) return E_UNEXPECTED;  // active already
     try {
         // Made hidden, as a child page's template says; the frame shows it.
-        if (!m_page.Create(m_page.GetTemplateID(), pParent)) return E_FAIL;
+        if (!m_owner.Create(m_owner.GetTemplateID(), pParent)) return E_FAIL;
     } catch (const std::bad_alloc&) {
-        if (m_page.m_hWnd != nullptr) m_page.DestroyWindow();
+        if (m_owner.m_hWnd != nullptr) m_owner.DestroyWindow();
         return E_OUTOFMEMORY;
     }
-    return PlaceWindow(m_page, *pRect);
+    return PlaceWindow(m_owner, *pRect);
 }
 
 HRESULT PropertyPageInterface::Deactivate() {
-    if (m_page.m_hWnd != nullptr) m_page.DestroyWindow();
+    if (m_owner.m_hWnd != nullptr) m_owner.DestroyWindow();
     return S_OK;
 }
 
@@ -72,9 +62,9 @@ HRESULT PropertyPageInterface::GetPageInfo(PROPPAGEINFO* pPageInfo) {
     *pPageInfo = PROPPAGEINFO{sizeof(PROPPAGEINFO), nullptr, {0, 0}, nullptr, nullptr, 0};
     try {
         DialogTemplate pageTemplate;
-        if (!FindDialogTemplate(m_page.GetTemplateID(), pageTemplate)) return E_FAIL;
+        if (!FindDialogTemplate(m_owner.GetTemplateID(), pageTemplate)) return E_FAIL;
         const RECT size = DialogUnitsToPixels(0, 0, pageTemplate.cx, pageTemplate.cy);
-        LPOLESTR pszTitle = TaskMemoryText(m_page.GetCaption());
+        LPOLESTR pszTitle = TaskMemoryText(m_owner.GetCaption());
         if (pszTitle == nullptr) return E_OUTOFMEMORY;
         pPageInfo->pszTitle = pszTitle;
         pPageInfo->size = {size.right, size.bottom};
@@ -105,36 +95,36 @@ HRESULT PropertyPageInterface::SetObjects(ULONG cObjects, IUnknown** ppUnk) {
         for (LPDISPATCH pObject : objects) pObject->Release();
         return hr;
     }
-    m_page.ReleaseObjects();
-    m_page.m_objects.swap(objects);
+    m_owner.ReleaseObjects();
+    m_owner.m_objects.swap(objects);
     return S_OK;
 }
 
 HRESULT PropertyPageInterface::Show(UINT nCmdShow) {
-    if (m_page.m_hWnd == nullptr) return E_UNEXPECTED;
-    m_page.ShowWindow(static_cast<int>(nCmdShow));
+    if (m_owner.m_hWnd == nullptr) return E_UNEXPECTED;
+    m_owner.ShowWindow(static_cast<int>(nCmdShow));
     return S_OK;
 }
 
 HRESULT PropertyPageInterface::Move(LPCRECT pRect) {
     if (pRect == nullptr) return E_POINTER;
-    if (m_page.m_hWnd == nullptr) return E_UNEXPECTED;
-    return PlaceWindow(m_page, *pRect);
+    if (m_owner.m_hWnd == nullptr) return E_UNEXPECTED;
+    return PlaceWindow(m_owner, *pRect);
 }
 
 HRESULT PropertyPageInterface::IsPageDirty() {
-    return m_page.IsModified() ? S_OK : S_FALSE;
+    return m_owner.IsModified() ? S_OK : S_FALSE;
 }
 
 HRESULT PropertyPageInterface::Apply() {
     try {
         // Without a window there are no fields to read: the members are what is applied.
         // A refused field has been complained about and has the focus; the page stays changed.
-        if (m_page.m_hWnd != nullptr && !m_page.UpdateData(TRUE)) return E_FAIL;
+        if (m_owner.m_hWnd != nullptr && !m_owner.UpdateData(TRUE)) return E_FAIL;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    if (m_page.IsModified()) m_page.SetModifiedFlag(FALSE);
+    if (m_owner.IsModified()) m_owner.SetModifiedFlag(FALSE);
     return S_OK;
 }
 

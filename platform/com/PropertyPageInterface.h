@@ -2,19 +2,17 @@
 // shares its reference count, the way a control's interfaces share the control's.
 #pragma once
 
+#include "platform/com/ForwardingUnknown.h"
 #include "platform/com/PropertyPages.h"
 
 class COlePropertyPage;
 
 namespace zplat::detail {
 
-class PropertyPageInterface final : public IPropertyPage {
+class PropertyPageInterface final : public ForwardingUnknown<IPropertyPage, COlePropertyPage> {
 public:
-    explicit PropertyPageInterface(COlePropertyPage& page) : m_page(page) {}
+    explicit PropertyPageInterface(COlePropertyPage& page) : ForwardingUnknown(page) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE SetPageSite(IPropertyPageSite* pPageSite) override;
     HRESULT STDMETHODCALLTYPE Activate(HWND hWndParent, LPCRECT pRect, BOOL bModal) override;
     HRESULT STDMETHODCALLTYPE Deactivate() override;
@@ -26,9 +24,6 @@ public:
     HRESULT STDMETHODCALLTYPE Apply() override;
     HRESULT STDMETHODCALLTYPE Help(LPCOLESTR pszHelpDir) override;
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG* pMsg) override;
-
-private:
-    COlePropertyPage& m_page;
 };
 
 }  // namespace zplat::detail
