@@ -5,6 +5,7 @@
 
 #include "platform/com/AutomationText.h"
 #include "platform/com/TypeInfo.h"
+#include "platform/core/AllocationFaults.h"
 #include "tests/endtoend/HostFixture.h"
 
 namespace zarn::endtoend {
@@ -102,6 +103,22 @@ TEST_F(InvokeErrors, TextOutsideTheCodePageAndNullTexts) {
     EXPECT_EQ(Expect(u"GetSingleValue", {Arg(u""), Arg(SHORT{0})}), 1168);
     Expect(u"AddVariable", {Arg(static_cast<const char16_t*>(nullptr))});
     EXPECT_EQ(Expect(u"GetValueSize", {Arg(u"")}), 1);
+}
+
+TEST_F(InvokeErrors, MemoryRunningOutIsTheAutomationException) {
+    // The variable's object cannot be made: the call ends with the automation exception, and the
+    // registry holds no half-made variable.
+    zplat::FailAllocation(zplat::AllocSite::Object);
+    Answer answer = Call(u"AddVariable", {Arg(u"Spare")});
+    zplat::ResetAllocationFaults();
+    EXPECT_EQ(answer.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(answer.excep.scode, E_OUTOFMEMORY);
+    EXPECT_EQ(zplat::AnsiFromBstr(answer.excep.bstrDescription), "Out of memory.");
+    SysFreeString(answer.excep.bstrSource);
+    SysFreeString(answer.excep.bstrDescription);
+    EXPECT_EQ(Expect(u"GetValueSize", {Arg(u"Spare")}), -1);
+    Expect(u"AddVariable", {Arg(u"Spare")});  // and the next call works
+    EXPECT_EQ(Expect(u"GetValueSize", {Arg(u"Spare")}), 1);
 }
 
 TEST_F(InvokeErrors, CallsFromAnotherThreadAreRefused) {
