@@ -17,6 +17,11 @@ struct OwnedVariant {
 
 template <class T, class Read>
 HRESULT CoerceNumber(const VARIANT& arg, VARTYPE vt, Read read, T& rValue) {
+    // A number of the parameter's own type needs no coercion.
+    if (arg.vt == vt) {
+        rValue = read(arg);
+        return S_OK;
+    }
     OwnedVariant converted;
     const HRESULT hr = CoerceArgument(arg, vt, converted.v);
     if (FAILED(hr)) return hr;
@@ -34,6 +39,15 @@ HRESULT CoerceArgument(const VARIANT& arg, VARTYPE vt, VARIANT& rOut) {
 }
 
 HRESULT DispatchArgument<LPCSTR>::From(const VARIANT& arg) {
+    // Text as text (by value or by reference) is converted from where it is, without a copy.
+    if (arg.vt == VT_BSTR) {
+        m_strText = AnsiFromBstr(arg.bstrVal);
+        return S_OK;
+    }
+    if (arg.vt == (VT_BYREF | VT_BSTR) && arg.pbstrVal != nullptr) {
+        m_strText = AnsiFromBstr(*arg.pbstrVal);
+        return S_OK;
+    }
     OwnedVariant converted;
     const HRESULT hr = CoerceArgument(arg, VT_BSTR, converted.v);
     if (FAILED(hr)) return hr;

@@ -13,11 +13,9 @@ namespace {
 constexpr const char* kExceptionSource = "ZARN_DataManager";
 
 // Places each argument at its parameter: positional ones fill the first parameters (the last
-// element of rgvarg is the first parameter), named ones the parameter their DISPID names.
-HRESULT ArrangeArguments(const DISPPARAMS& params, UINT nParams, std::vector<VARIANT*>& rArgs,
-                         std::vector<UINT>& rArgIndex) {
-    rArgs.assign(nParams, nullptr);
-    rArgIndex.assign(nParams, 0);
+// element of rgvarg is the first parameter), named ones the parameter their DISPID names. rArgs
+// and rArgIndex hold nParams entries, all null and 0.
+HRESULT ArrangeArguments(const DISPPARAMS& params, UINT nParams, VARIANT** rArgs, UINT* rArgIndex) {
     if (params.cNamedArgs > params.cArgs) return DISP_E_BADPARAMCOUNT;
     if (params.cNamedArgs > 0 && params.rgdispidNamedArgs == nullptr) return E_INVALIDARG;
     const UINT nPositional = params.cArgs - params.cNamedArgs;
@@ -63,15 +61,27 @@ HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID 
     if (params.cArgs != pEntry->nParams) return DISP_E_BADPARAMCOUNT;
 
     try {
-        std::vector<VARIANT*> args;
-        std::vector<UINT> argIndex;
+        // Methods take a few parameters: their places live on the stack up to a dozen.
+        constexpr UINT kOnStack = 12;
+        VARIANT* stackArgs[kOnStack] = {};
+        UINT stackIndex[kOnStack] = {};
+        std::vector<VARIANT*> heapArgs;
+        std::vector<UINT> heapIndex;
+        VARIANT** args = stackArgs;
+        UINT* argIndex = stackIndex;
+        if (pEntry->nParams > kOnStack) {
+            heapArgs.assign(pEntry->nParams, nullptr);
+            heapIndex.assign(pEntry->nParams, 0);
+            args = heapArgs.data();
+            argIndex = heapIndex.data();
+        }
         HRESULT hr = ArrangeArguments(params, pEntry->nParams, args, argIndex);
         if (FAILED(hr)) return hr;
         if (pVarResult != nullptr) VariantClear(pVarResult);
         UINT nBadParam = 0;
-        hr = pEntry->thunk(pTarget, args.data(), pVarResult, nBadParam);
+        hr = pEntry->thunk(pTarget, args, pVarResult, nBadParam);
         if ((hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW) && puArgErr != nullptr &&
-            nBadParam < argIndex.size())
+            nBadParam < pEntry->nParams)
             *puArgErr = argIndex[nBadParam];
         return hr;
     } catch (const std::bad_alloc&) {
