@@ -11,10 +11,14 @@ namespace {
 
 void RetireThread(ThreadState& thread) {
     LoopState& state = State();
+    // The watches' handlers go after the mutex is released: their captures may do anything.
+    std::vector<FdWatch> watches;
     std::lock_guard<std::mutex> lock(state.mutex);
     // Nobody will ever handle what waits here: senders get 0, the rest is dropped. The thread's
     // windows stay in the table until their objects go.
     thread.alive = false;
+    watches.swap(thread.watches);
+    thread.wakeSignal.Close();
     for (SentMessage* message : thread.inbox) CompleteLocked(*message, 0);
     thread.inbox.clear();
     thread.posted.clear();
@@ -83,6 +87,7 @@ WindowRecord* FindWindowLocked(HWND hwnd) {
 void WakeLocked(ThreadState& thread) {
     ++thread.wakeCount;
     if (thread.waiting) thread.wake.notify_all();
+    if (thread.polling) thread.wakeSignal.Signal();
 }
 
 void CompleteLocked(SentMessage& message, LRESULT result) {

@@ -1,12 +1,16 @@
-// The process's loop state: the window table, and per thread its posted queue, inbox, timers and
-// wake-up signal, all guarded by one mutex. Nobody holds that mutex while calling a window
-// procedure, a timer procedure or anything that moves a clock.
+// The process's loop state: the window table, and per thread its posted queue, inbox, timers,
+// watched file descriptors and wake-up signals, all guarded by one mutex. Nobody holds that mutex
+// while calling a window procedure, a timer procedure, a watch's handler or anything that moves a
+// clock.
 #pragma once
+
+#include <poll.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,6 +20,7 @@
 
 #include "platform/core/WinTypes.h"
 #include "platform/loop/Clock.h"
+#include "platform/loop/WakeSignal.h"
 #include "platform/loop/WindowMessages.h"
 
 class CWnd;
@@ -64,6 +69,24 @@ struct DueTimer {
     std::uint64_t stamp;
 };
 
+// A file descriptor a thread watches; its handler runs in the thread's passes when it is ready.
+struct FdWatch {
+    std::uint64_t id;
+    int fd;
+    short events;
+    // Shared, so that a handler that ends its own watch runs to its end.
+    std::shared_ptr<const std::function<void(int, short)>> handler;
+    bool running = false;  // its handler is on the thread's stack; it does not fire re-entrantly
+};
+
+// What a pass, or a wait, of one nesting level works through: kept per level for their capacity,
+// so that a pass allocates nothing once warmed up.
+struct PassLists {
+    std::vector<DueTimer> due;
+    std::vector<pollfd> fds;
+    std::vector<std::uint64_t> watchIds;  // the watch of each of fds (0 for the wake signal)
+};
+
 // One running loop; ending it sets ended and wakes its thread.
 struct LoopFrame {
     std::atomic<bool> ended{false};
@@ -87,8 +110,11 @@ struct ThreadState {
     // Guarded by the mutex.
     bool alive = true;     // false once the thread has ended
     bool waiting = false;  // blocked on wake
+    bool polling = false;  // blocked in poll() on wakeSignal and the watched fds
     std::uint64_t wakeCount = 0;
     std::condition_variable wake;
+    WakeSignal wakeSignal;  // opened with the thread's first watch
+    std::vector<FdWatch> watches;
     std::deque<PostedMessage> posted;
     std::deque<SentMessage*> inbox;
     std::vector<Timer> timers;      // of the windows this thread owns
@@ -100,7 +126,7 @@ struct ThreadState {
 
     // Touched only by the thread itself.
     int loopDepth = 0;
-    std::deque<std::vector<DueTimer>> dueLists;  // one per nested pass, kept for their capacity
+    std::deque<PassLists> passLists;  // one per nesting level
     std::size_t passDepth = 0;
     std::vector<CurrentMessage> currentMessages;  // innermost last
 };
@@ -142,6 +168,7 @@ struct LoopState {
     std::uint64_t nextPostSeq = 0;
     std::uint64_t nextTimerOrder = 0;
     std::uint64_t nextTimerStamp = 0;
+    std::uint64_t nextWatchId = 1;
 };
 
 LoopState& State();

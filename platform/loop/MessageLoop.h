@@ -19,9 +19,10 @@
 // goes on down until a main loop takes it and returns its code.
 //
 // A pass. Sent messages first; then the messages posted before the pass began, each after what
-// other threads sent meanwhile, so a sender waits only for the message being handled; only when
-// nothing is waiting do due timers become WM_TIMER, earliest deadline first and, for equal
-// deadlines, in the order they were set. Between two timers, whatever was sent or posted
+// other threads sent meanwhile, so a sender waits only for the message being handled; then the
+// watched file descriptors that are ready (FileDescriptorWatch.h); only when no message was
+// handled and none is waiting do due timers become WM_TIMER, earliest deadline first and, for
+// equal deadlines, in the order they were set. Between two timers, whatever was sent or posted
 // meanwhile goes first. A timer that falls due while a pass dispatches waits for the next pass.
 // A fired timer's next deadline is the first point of its grid (the last deadline plus whole
 // periods) after the time it was dispatched: a late tick shifts no later one, and a timer late
@@ -31,13 +32,13 @@
 // own handler is running further down the stack.
 //
 // Waiting. On a SystemClock, a loop with nothing to do sleeps until its next timer or its own
-// deadline, or until a post, a send, an end or a change of timers or clock wakes it; it never
-// spins. A loop looks at its work and the clock and starts to wait in one step, so a wake-up
-// between the two is never lost. On a ManualClock, time
-// moves only when moved: a loop with nothing to do calls its idle handler if it has one (and,
-// if that changed nothing, waits for another thread); without one it moves the clock forward to
+// deadline, or until a post, a send, an end, a change of timers or clock, or a watched file
+// descriptor wakes it; it never spins. A loop looks at its work and the clock and starts to wait
+// in one step, so a wake-up between the two is never lost. On a ManualClock, time moves only when
+// moved: a loop with nothing to do calls its idle handler if it has one (and, if that changed
+// nothing, waits for another thread or a watched fd); without one it moves the clock forward to
 // its next timer or its own deadline, whichever comes first (virtual time); with neither it waits
-// for another thread to post, send, end it or move the clock.
+// for another thread to post, send, end it or move the clock, or for a watched fd.
 #pragma once
 
 #include <functional>

@@ -4,8 +4,11 @@
 
 #include "platform/loop/CWnd.h"
 #include "platform/loop/MessageDispatch.h"
+#include "platform/loop/PassListsLease.h"
+#include "platform/loop/PollWait.h"
 #include "platform/loop/SentMessages.h"
 #include "platform/loop/TimerTable.h"
+#include "platform/loop/WatchTable.h"
 
 namespace zplat::detail {
 namespace {
@@ -17,24 +20,6 @@ bool Ended(const LoopFrame* frame) {
 bool QueuesEmptyLocked(const ThreadState& thread) {
     return thread.inbox.empty() && thread.posted.empty();
 }
-
-// Lends the pass a list for its due timers; nested passes get their own, and each keeps its
-// capacity, so a timer pass allocates nothing once warmed up.
-class DueList {
-public:
-    explicit DueList(ThreadState& thread) : m_thread(thread) {
-        if (m_thread.passDepth == m_thread.dueLists.size()) m_thread.dueLists.emplace_back();
-        m_list = &m_thread.dueLists[m_thread.passDepth++];
-    }
-    ~DueList() { --m_thread.passDepth; }
-    DueList(const DueList&) = delete;
-    DueList& operator=(const DueList&) = delete;
-    std::vector<DueTimer>& Get() { return *m_list; }
-
-private:
-    ThreadState& m_thread;
-    std::vector<DueTimer>* m_list;
-};
 
 // Posted messages queued before this call, each after whatever other threads sent meanwhile, so
 // that a sender waits for no more than the message being handled; true when it took any.
@@ -69,8 +54,8 @@ bool HandlePosted(ThreadState& thread, const LoopFrame* frame) {
 bool HandleDueTimers(ThreadState& thread, const LoopFrame* frame) {
     LoopState& state = State();
     Clock& clock = CurrentClock();
-    DueList list(thread);
-    std::vector<DueTimer>& due = list.Get();
+    PassListsLease lists(thread);
+    std::vector<DueTimer>& due = lists.Get().due;
     std::unique_lock<std::mutex> lock(state.mutex);
     if (!QueuesEmptyLocked(thread)) return false;
     CollectDueTimersLocked(thread, clock.Now(), due);
@@ -104,8 +89,13 @@ bool RunPass(ThreadState& thread, const LoopFrame* frame) {
         if (HandleSentMessages(thread)) handled = true;
         if (Ended(frame)) return handled;
         if (HandlePosted(thread, frame)) handled = true;
-        if (handled) return true;
+        if (Ended(frame)) return handled;
+        // Ready fds come in every pass, even one that handled posted messages, so a thread that
+        // keeps posting to itself cannot starve its input; but they hold back no timer.
+        const bool watchesHandled = HandleReadyWatches(thread, frame);
+        if (handled || Ended(frame)) return handled || watchesHandled;
         if (HandleDueTimers(thread, frame)) return true;
+        if (watchesHandled) return true;
         // Nothing was due; but something may have been sent or posted while we looked.
         std::lock_guard<std::mutex> lock(State().mutex);
         if (QueuesEmptyLocked(thread)) return false;
@@ -130,17 +120,27 @@ void WaitForWork(ThreadState& thread, const LoopFrame& frame, std::optional<Time
 
     const std::uint64_t seen = thread.wakeCount;
     auto woken = [&] { return hasWork() || thread.wakeCount != seen; };
+    // A thread that watches fds waits in poll() on them and its wake signal instead; the others
+    // wait on their condition variable as they always did.
+    const bool watching = !thread.watches.empty();
     if (!clock.IsManual()) {
-        BlockLocked(lock, thread, woken, wakeAt);
+        if (watching)
+            PollLocked(lock, thread, woken, wakeAt);
+        else
+            BlockLocked(lock, thread, woken, wakeAt);
         return;
     }
+    // Virtual time does not wait for fds: each pass has looked at them already, without waiting.
     auto* manual = dynamic_cast<ManualClock*>(&clock);
     if (mayMoveClock && wakeAt && manual != nullptr) {
         lock.unlock();
         manual->AdvanceTo(*wakeAt);
         return;
     }
-    BlockLocked(lock, thread, woken);
+    if (watching)
+        PollLocked(lock, thread, woken, std::nullopt);
+    else
+        BlockLocked(lock, thread, woken);
 }
 
 }  // namespace zplat::detail
