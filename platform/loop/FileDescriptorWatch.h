@@ -36,8 +36,9 @@ using FileDescriptorWatchId = std::uint64_t;
 // Watches fd for events (POLLIN, POLLOUT, ...) in the calling thread's loops. 0, and nothing
 // watched, when fd is not open, handler is empty, or the system gives the thread no wake signal.
 FileDescriptorWatchId WatchFileDescriptor(int fd, short events, FileDescriptorHandler handler);
-// Ends the watch, from its own handler or any thread: no call of its handler starts afterwards
-// (one running on the owner thread finishes). False when id names no watch, or none any more.
+// Ends the watch, from its own handler or any thread. On the owner thread no call of its handler
+// comes afterwards (one running finishes); from another thread, a call the owner has begun may
+// still run, but none begins later. False when id names no watch, or none any more.
 bool UnwatchFileDescriptor(FileDescriptorWatchId id);
 // False once the watch has ended, by UnwatchFileDescriptor, its fd's end or its thread's.
 bool IsFileDescriptorWatched(FileDescriptorWatchId id);
