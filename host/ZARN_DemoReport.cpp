@@ -1,0 +1,89 @@
+#include "host/ZARN_DemoReport.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+namespace {
+
+double Milliseconds(zplat::ClockDuration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::string Fixed(double dValue, int nDecimals) {
+    char szValue[64];
+    std::snprintf(szValue, sizeof(szValue), "%.*f", nDecimals, dValue);
+    return szValue;
+}
+
+std::string Values(const std::vector<LONG>& values) {
+    std::string strValues;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) strValues += ',';
+        strValues += std::to_string(values[i]);
+    }
+    return strValues.empty() ? "none" : strValues;
+}
+
+void WriteGroup(std::ostream& out, const ZARN_DemoGroupStatistics& group, zplat::TimePoint now,
+                double dSeconds) {
+    const double dAverage =
+        group.nReads > 0 ? Milliseconds(group.totalTime) / static_cast<double>(group.nReads) : 0.0;
+    out << "group name=" << (group.strName.empty() ? "(none)" : group.strName) << " reads=" << group.nReads
+        << " good=" << group.nGood << " not-responding=" << group.nNotResponding
+        << " no-block=" << group.nNoBlock << " short-block=" << group.nShortBlock
+        << " reads-per-second=" << Fixed(dSeconds > 0 ? static_cast<double>(group.nReads) / dSeconds : 0.0, 2)
+        << " last-ms=" << Fixed(Milliseconds(group.lastTime), 3) << " average-ms=" << Fixed(dAverage, 3)
+        << " max-ms=" << Fixed(Milliseconds(group.maxTime), 3) << " since-good-ms="
+        << (group.lastGood
+                ? std::to_string(std::chrono::duration_cast<zplat::Duration>(now - *group.lastGood).count())
+                : std::string("none"))
+        << '\n';
+}
+
+}  // namespace
+
+void ZARN_DemoWriteReport(std::ostream& out, CZARN_DemoHost& host, const ZARN_DemoRunFacts& facts) {
+    const ZARN_DemoOptions& options = host.Options();
+    const zplat::TimePoint now = zplat::CurrentClock().Now();
+    const double dElapsedMs = Milliseconds(now - host.StartTime());
+    const double dSeconds = dElapsedMs / 1000.0;
+
+    out << "run seconds=" << Fixed(options.dSeconds, 3) << " elapsed-ms=" << Fixed(dElapsedMs, 0)
+        << " clock=" << (options.bSimulatedTime ? "simulated" : "system")
+        << " end=" << (facts.eEnd == EZARN_DemoEnd::Time ? "time" : "closed") << '\n';
+    out << "module path=" << host.Registration().strModulePath
+        << " registration=" << ZARN_DemoRegistrationName(host.Registration().eOutcome) << '\n';
+    out << "description path=" << options.strDescription << " groups=" << host.Description().Groups().size()
+        << " variables=" << host.Description().Variables().size() << '\n';
+
+    const CZARN_DemoReadStatistics& statistics = host.Statistics();
+    long nNotResponding = 0, nNoBlock = 0, nShortBlock = 0;
+    for (const ZARN_DemoGroupStatistics& group : statistics.Groups()) {
+        WriteGroup(out, group, now, dSeconds);
+        nNotResponding += group.nNotResponding;
+        nNoBlock += group.nNoBlock;
+        nShortBlock += group.nShortBlock;
+    }
+    if (const ZARN_DemoGroupStatistics* pPolled = statistics.Find("VUMeters")) {
+        const std::optional<zplat::ClockDuration> period = pPolled->AchievedPeriod();
+        out << "polling group=VUMeters target-ms=" << CZARN_DemoReadStatistics::kTargetPeriod.count()
+            << " period-ms=" << (period ? Fixed(Milliseconds(*period), 1) : std::string("none"))
+            << " late-ticks=" << pPolled->nLateIntervals
+            << " late-above-ms=" << CZARN_DemoReadStatistics::kLateAbove.count() << '\n';
+    }
+    out << "errors not-responding=" << nNotResponding << " no-block=" << nNoBlock
+        << " short-block=" << nShortBlock << '\n';
+    out << "writes count=" << statistics.Writes() << " lost=" << statistics.LostWrites() << '\n';
+    out << "fault now=" << ZARN_DemoFaultName(host.Processor().Fault()) << " slow-ms=" << options.nSlowMs
+        << '\n';
+    out << "questions asked=" << facts.nQuestions << '\n';
+    out << "descriptions count=" << host.DisplayManager().Descriptions().size() << '\n';
+    for (const CZARN_DemoLinkedControl& linked : host.LinkedControls()) {
+        out << "linked group=" << linked.Group() << " variable=" << linked.Variable()
+            << " shown=" << linked.Shows() << " changes=" << linked.Changes()
+            << " values=" << Values(linked.Values()) << '\n';
+    }
+    out << "process cpu-ms=" << facts.nCpuMs << " wall-ms=" << facts.nWallMs << '\n';
+}
