@@ -50,9 +50,9 @@ private:
     void PushFront(Block* pBlock) noexcept;
 
     std::size_t m_nCellSize;
-    std::size_t m_nFirstCell;   // offset of the first cell in a block
-    std::uint32_t m_nCells;     // cells per block
-    Block* m_pRoomy = nullptr;  // the blocks with a free cell, most recent first
+    std::size_t m_nFirstCell;                 // offset of the first cell in a block
+    [[maybe_unused]] std::uint32_t m_nCells;  // cells per block (unused where sanitizers take the heap)
+    Block* m_pRoomy = nullptr;                // the blocks with a free cell, most recent first
     std::size_t m_nRoomy = 0;
     std::size_t m_nBlocks = 0;  // blocks the pool holds, in chunks or not
     Block* m_pSpare = nullptr;  // blocks of chunks that no cell uses, ready to be taken
