@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The project's one entry point: installs what is missing, builds, and runs.
 #   ./dm test [--asan|--valgrind|--all]  build and run the whole suite (default build; or the
-#                                        sanitizer build; or under valgrind; or all three)
+#                                        sanitizer build; or under valgrind; or all three, then
+#                                        every fuzz target for 60 s: 5 minutes on 2 cores)
 #   ./dm bench [benchmark flags]         build and run every benchmark (optimised build), then
 #                                        print their summaries together; the idle benchmark polls
 #                                        5 s per group (ZARN_IDLE_SECONDS=30 ./dm bench: full run)
+#   ./dm fuzz [target] [seconds]         build the fuzz targets (clang) and run one or all of them
+#                                        for the seconds given (60 each), from a copy of the seed
+#                                        corpus in build/fuzz/run/<target>; fails on a crash
 #   ./dm build [preset]                  configure and build only
 #   ./dm deps                            install the Debian packages the project needs
 set -euo pipefail
@@ -74,6 +78,39 @@ run_valgrind_tests() {
     [ "$failed" -eq 0 ]
 }
 
+# The fuzz targets: the name a target goes by, its program being fuzz_<name> (fuzz/).
+FUZZ_TARGETS=(csv_reader description_load dispatch_invoke description_files link_messages)
+
+run_fuzz() {
+    local only=${1:-all} seconds=${2:-60} t work failed=()
+    if [[ "$only" =~ ^[0-9]+$ ]]; then seconds=$only; only=all; fi
+    if [ "$only" != all ] && [[ ! " ${FUZZ_TARGETS[*]} " =~ " ${only#fuzz_} " ]]; then
+        echo "dm: unknown fuzz target $only (one of: ${FUZZ_TARGETS[*]})" >&2; exit 2
+    fi
+    command -v clang++ >/dev/null || { echo "dm: the fuzz targets need clang (apt-get install clang)" >&2; exit 1; }
+    build fuzz
+    for t in "${FUZZ_TARGETS[@]}"; do
+        [ "$only" = all ] || [ "${only#fuzz_}" = "$t" ] || continue
+        # The repository's corpus is only read: the run grows its own copy.
+        work="$PWD/build/fuzz/run/$t"
+        rm -rf "$work" && mkdir -p "$work/corpus"
+        cp fuzz/corpus/"fuzz_$t"/* "$work/corpus/"
+        echo "dm: fuzzing $t for ${seconds} s"
+        if (cd "$work" && "../../bin/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
+            -artifact_prefix="$work/" corpus >fuzz.log 2>&1); then
+            grep -E "stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)" "$work/fuzz.log" | tr '\n' ' '
+            echo
+        else
+            tail -n 40 "$work/fuzz.log"
+            failed+=("$t: $(ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* 2>/dev/null | tr '\n' ' ')")
+        fi
+    done
+    if [ "${#failed[@]}" -gt 0 ]; then
+        printf 'dm: fuzz target found a crash, input kept in %s\n' "${failed[@]}" >&2
+        exit 1
+    fi
+}
+
 cmd=${1:-help}
 shift || true
 case "$cmd" in
@@ -85,10 +122,11 @@ case "$cmd" in
             "") run_default_tests ;;
             --asan) run_asan_tests ;;
             --valgrind) run_valgrind_tests ;;
-            --all) run_default_tests; run_asan_tests; run_valgrind_tests ;;
+            --all) run_default_tests; run_asan_tests; run_valgrind_tests; run_fuzz all 60 ;;
             *) echo "dm: unknown test mode $1" >&2; exit 2 ;;
         esac
         ;;
+    fuzz) ensure_deps; run_fuzz "$@" ;;
     bench)
         ensure_deps
         build bench
@@ -100,6 +138,6 @@ case "$cmd" in
         echo "dm: the summaries of every benchmark (full output in build/bench/*_bench.out)"
         for b in build/bench/bin/*_bench; do sed -n '/^==== Summary/,$p' "build/bench/${b##*/}.out"; done
         ;;
-    help|-h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' ;;
+    help|-h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' ;;
     *) echo "dm: unknown command $cmd (try ./dm help)" >&2; exit 2 ;;
 esac
