@@ -102,7 +102,8 @@ run_fuzz() {
             echo
         else
             tail -n 40 "$work/fuzz.log"
-            failed+=("$t: $(ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* 2>/dev/null | tr '\n' ' ')")
+            failed+=("$t: $(find "$work" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'leak-*' -o -maxdepth 1 \
+                -name 'timeout-*' -o -maxdepth 1 -name 'oom-*' -o -maxdepth 1 -name 'slow-unit-*' | tr '\n' ' ')")
         fi
     done
     if [ "${#failed[@]}" -gt 0 ]; then
