@@ -351,9 +351,8 @@ ZARN_TerminalScreenState CZARN_TerminalFrontEnd::State() const {
     state.nLostWrites = statistics.LostWrites();
     state.now = zplat::CurrentClock().Now();
     state.elapsed = state.now - m_host.StartTime();
-    CZARN_DemoHost& host = m_host;
-    state.eFault = host.Processor().Fault();
-    state.nSlowMs = static_cast<int>(host.Processor().SlowAnswer().count());
+    state.eFault = m_host.Processor().Fault();
+    state.nSlowMs = static_cast<int>(m_host.Processor().SlowAnswer().count());
     state.bReading = m_bReading;
     state.bDebug = m_host.Options().bDebug;
     state.strStatus = m_strStatus;

@@ -78,7 +78,7 @@ ZARN_TerminalLayout ZARN_DrawMainScreen(CZARN_TerminalCanvas& canvas, const ZARN
 
     canvas.Fill(0, 0, canvas.Rows(), canvas.Columns(), EZARN_TerminalStyle::Normal);
     if (!layout.title.IsEmpty()) DrawTitle(canvas, layout.title, state);
-    const auto draw = [&canvas](const ZARN_TerminalRect& rect, auto&& paint) {
+    const auto draw = [](const ZARN_TerminalRect& rect, auto&& paint) {
         if (!rect.IsEmpty()) paint(rect);
     };
     draw(layout.meters, [&](const ZARN_TerminalRect& r) {

@@ -131,10 +131,20 @@ case "$CASE" in
         wait_for '\|INPUT1_METER +\|'
         keys c
         wait_for 'Physical Upper'
+        # From OK along the tab stops to "Physical Upper"; a wrong number there brings the dialog's
+        # complaint as a box over it, from inside the dialog's own loop.
+        keys Tab Tab Tab
+        wait_for 'Physical Upper +\{255 +\}'
+        keys x Tab
+        wait_for 'Please enter an integer'
         keys Enter
+        wait_gone 'Please enter an integer'
+        wait_for 'Physical Upper +\{x +\}'
+        keys 9 Enter
         wait_for 'went to the display manager'
         [ -s "$WORK/project/DEBUG/INPUT1_METER.desc" ] || fail "no description file in the project folder"
         grep -q 'INPUT1_METER' "$WORK/project/DEBUG/INPUT1_METER.desc" || fail "the description names no variable"
+        grep -q 'PHYSICAL;0.0;9.0' "$WORK/project/DEBUG/INPUT1_METER.desc" || fail "the typed number is not in it"
         keys q
         wait_for '^exit=0$'
         check_restored
