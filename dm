@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # The project's one entry point: installs what is missing, builds, and runs.
+#   ./dm demo [zarn-demo options]        build the demo host and the module, then run the demo: full
+#                                        screen when standard output is a terminal, else headless
+#                                        for 10 s (./dm demo --debug, ./dm demo --headless --seconds 5)
 #   ./dm test [--asan|--valgrind|--all]  build and run the whole suite (default build; or the
 #                                        sanitizer build; or under valgrind; or all three, then
 #                                        every fuzz target for 60 s: 5 minutes on 2 cores)
@@ -14,7 +17,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libcli11-dev valgrind)
+PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+    libsqlite3-dev libcli11-dev libncurses-dev tmux valgrind)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 missing_packages() {
@@ -45,6 +49,23 @@ build() {
     local preset=$1
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$JOBS"
+}
+
+# Only what the demo needs: zarn-demo, which depends on the module.
+run_demo() {
+    # The build talks on standard error: a headless run's standard output is its report alone.
+    cmake --preset default >/dev/null
+    cmake --build --preset default -j "$JOBS" --target zarn-demo >&2
+    local args=("$@") arg headless=0 seconds=0
+    for arg in "${args[@]}"; do
+        [ "$arg" = --headless ] && headless=1
+        case "$arg" in --seconds|--seconds=*) seconds=1 ;; esac
+    done
+    if [ ! -t 1 ] && [ "$headless" -eq 0 ]; then
+        args=(--headless "${args[@]}")
+        [ "$seconds" -eq 0 ] && args+=(--seconds 10)
+    fi
+    exec build/default/bin/zarn-demo "${args[@]}"
 }
 
 run_default_tests() {
@@ -116,6 +137,7 @@ cmd=${1:-help}
 shift || true
 case "$cmd" in
     deps) ensure_deps ;;
+    demo) ensure_deps; run_demo "$@" ;;
     build) ensure_deps; build "${1:-default}" ;;
     test)
         ensure_deps
@@ -139,6 +161,6 @@ case "$cmd" in
         echo "dm: the summaries of every benchmark (full output in build/bench/*_bench.out)"
         for b in build/bench/bin/*_bench; do sed -n '/^==== Summary/,$p' "build/bench/${b##*/}.out"; done
         ;;
-    help|-h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' ;;
+    help|-h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' ;;
     *) echo "dm: unknown command $cmd (try ./dm help)" >&2; exit 2 ;;
 esac

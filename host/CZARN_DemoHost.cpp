@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/ZARN_DemoMemoryImage.h"
 #include "platform/com/ModuleLoading.h"
 #include "platform/com/RegistryPath.h"
 #include "platform/loop/MessageLoop.h"
@@ -52,6 +53,9 @@ bool CZARN_DemoHost::Start(std::string& strError) {
     for (const ZARN_DemoGroup& group : m_description.Groups()) groupNames.push_back(group.strName);
     m_pStatistics = std::make_unique<CZARN_DemoReadStatistics>(std::move(groupNames));
     SetUpProcessor();
+    if (!m_options.strMemory.empty() &&
+        !ZARN_DemoLoadMemoryImage(m_options.strMemory, m_processor.Memory(), strError))
+        return false;
     m_pCommunicationLayer =
         std::make_unique<CZARN_DemoCommunicationLayer>(m_processor, *m_pStatistics, ReadAreas());
 
@@ -133,4 +137,10 @@ EZARN_DemoEnd CZARN_DemoHost::RunFor(zplat::Duration d) {
     m_mainWindow.SetLoopRunning(false);
     m_mainWindow.Cancel(nClose);
     return m_mainWindow.ClosedByTime() ? EZARN_DemoEnd::Time : EZARN_DemoEnd::Closed;
+}
+
+void CZARN_DemoHost::Run() {
+    m_mainWindow.SetLoopRunning(true);
+    zplat::RunMessageLoop();
+    m_mainWindow.SetLoopRunning(false);
 }

@@ -40,14 +40,17 @@ public:
     CZARN_DemoHost(const CZARN_DemoHost&) = delete;
     CZARN_DemoHost& operator=(const CZARN_DemoHost&) = delete;
 
-    // Reads the description, registers the module if needed, creates and activates the control,
-    // gives it the tools and the description and links the controls. False, with the reason,
-    // when a step fails; nothing further then works.
+    // Reads the description, loads the processor's power-on memory (--memory), registers the module if
+    // needed, creates and activates the control, gives it the tools and the description and links the
+    // controls. False, with the reason, when a step fails; nothing further then works.
     bool Start(std::string& strError);
 
     // Runs the host's loop until WM_CLOSE reaches the main window: from the time limit d, or from
     // the control. Only after Start.
     EZARN_DemoEnd RunFor(zplat::Duration d);
+    // Runs the host's loop until WM_CLOSE reaches the main window, with no time limit: the user
+    // leaves (a front end posts WM_CLOSE), or the control closes the host. Only after Start.
+    void Run();
 
     const ZARN_DemoOptions& Options() const { return m_options; }
     const CZARN_DemoDescription& Description() const { return m_description; }

@@ -10,6 +10,7 @@
 
 #include "host/CZARN_DemoHost.h"
 #include "host/CZARN_DemoRetryPresenter.h"
+#include "host/ZARN_DemoFaultSchedule.h"
 #include "host/ZARN_DemoReport.h"
 
 namespace {
@@ -26,27 +27,6 @@ long ProcessCpuMs() {
 UINT Milliseconds(double dSeconds) {
     return static_cast<UINT>(
         std::llround(std::min(dSeconds * 1000.0, static_cast<double>(USER_TIMER_MAXIMUM))));
-}
-
-// Switches the fault of the options on after --fault-after, and off again after --fault-for.
-void ScheduleFault(CZARN_DemoHost& host) {
-    const ZARN_DemoOptions& options = host.Options();
-    if (options.eFault == EZARN_DemoFault::None) return;
-    CZARN_DemoProcessor& processor = host.Processor();
-    const auto switchOff = [&host, &processor, options] {
-        if (options.dFaultFor > 0)
-            host.MainWindow().After(Milliseconds(options.dFaultFor),
-                                    [&processor] { processor.SetFault(EZARN_DemoFault::None); });
-    };
-    if (options.dFaultAfter <= 0) {
-        processor.SetFault(options.eFault);
-        switchOff();
-        return;
-    }
-    host.MainWindow().After(Milliseconds(options.dFaultAfter), [&processor, options, switchOff] {
-        processor.SetFault(options.eFault);
-        switchOff();
-    });
 }
 
 }  // namespace
@@ -66,7 +46,7 @@ int ZARN_DemoRunHeadless(const ZARN_DemoOptions& options, std::ostream& out, std
         err << "zarn-demo: " << strError << '\n';
         return kCannotStart;
     }
-    ScheduleFault(host);
+    ZARN_DemoScheduleFault(host);
     ZARN_DemoRunFacts facts;
     facts.eEnd = host.RunFor(zplat::Duration(Milliseconds(options.dSeconds)));
     facts.nQuestions = presenter.Asked();

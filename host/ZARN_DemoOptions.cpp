@@ -20,6 +20,7 @@ ZARN_DemoOptions ZARN_DemoOptions::Defaults() {
     ZARN_DemoOptions options;
     options.strModule = ZARN_DemoDefaultModule();
     options.strDescription = InExamples("description.csv");
+    options.strMemory = InExamples("memory.csv");
     options.strAppPath = ZARN_DemoExamplesFolder();
     options.strProjectDir = InExamples("project");
     return options;
@@ -31,8 +32,10 @@ std::optional<int> ZARN_DemoParseOptions(int argc, const char* const* argv, ZARN
     CLI::App app(
         "Runs the data manager control in a host of its own against a simulated processor: the module is "
         "registered when the registry does not name it, the control is created by ProgID, given the "
-        "description and the host's tools, and polls the processor. --headless runs for --seconds and "
-        "prints what happened (docs/demo.md).",
+        "description and the host's tools, and polls the processor. Without --headless it runs full screen "
+        "in "
+        "the terminal until you leave it; --headless runs for --seconds and prints what happened "
+        "(docs/demo.md).",
         "zarn-demo");
     app.get_formatter()->column_width(34);
 
@@ -45,6 +48,10 @@ std::optional<int> ZARN_DemoParseOptions(int argc, const char* const* argv, ZARN
         ->default_str("ZARN_REGISTRY or the per-user registry" +
                       (strRegistry.empty() ? std::string() : " (now " + strRegistry + ")"));
     app.add_option("--description", options.strDescription, "the CSV description handed to the control")
+        ->type_name("FILE")
+        ->capture_default_str();
+    app.add_option("--memory", options.strMemory,
+                   "the simulated processor's memory at power-on (\"\": all zero)")
         ->type_name("FILE")
         ->capture_default_str();
     app.add_option("--app-path", options.strAppPath,
@@ -65,8 +72,10 @@ std::optional<int> ZARN_DemoParseOptions(int argc, const char* const* argv, ZARN
            "--message-box", options.strMessageBox,
            "the \"MESSAGEBOX\" answer: the host's message-box style (default: not set, the system box)")
         ->type_name("TEXT");
-    app.add_flag("--headless", options.bHeadless,
-                 "no terminal: run for --seconds, then print the statistics (default: off)");
+    app.add_flag(
+        "--headless", options.bHeadless,
+        "no terminal: run for --seconds, then print the statistics (default: off, the terminal front "
+        "end)");
     app.add_option("--seconds", options.dSeconds, "how long a headless run lasts, in seconds")
         ->type_name("N")
         ->capture_default_str()
@@ -102,5 +111,12 @@ std::optional<int> ZARN_DemoParseOptions(int argc, const char* const* argv, ZARN
         return kWrongCommandLine;
     }
     options.eFault = ZARN_DemoFaultFromName(strFault).value_or(EZARN_DemoFault::None);
+    // In debug mode the control moves the process's current folder into the project's DEBUG
+    // folder each time it stores a description; the paths of the run must not depend on it.
+    for (std::string* pPath : {&options.strModule, &options.strRegistry, &options.strDescription,
+                               &options.strMemory, &options.strAppPath, &options.strProjectDir}) {
+        std::error_code error;
+        if (!pPath->empty()) *pPath = std::filesystem::absolute(*pPath, error).lexically_normal().string();
+    }
     return std::nullopt;
 }

@@ -12,12 +12,13 @@ struct ZARN_DemoOptions {
     std::string strModule;        // --module: the module file
     std::string strRegistry;      // --registry: the registry file; "" is the per-user registry
     std::string strDescription;   // --description: the CSV description
+    std::string strMemory;        // --memory: the processor's memory at power-on; "" is all zero
     std::string strAppPath;       // --app-path: the "APPPATH" answer (templates are under it)
     std::string strProjectDir;    // --project-dir: the "ProjectDir" answer
     bool bDebug = false;          // --debug: "DEBUG" answers "DEBUG"
     bool bNoMsgBox = false;       // --no-msgbox: "NoMsgBox" answers "true"
     std::string strMessageBox;    // --message-box: the "MESSAGEBOX" answer; "" is not set
-    bool bHeadless = false;       // --headless
+    bool bHeadless = false;       // --headless; without it, the terminal front end
     double dSeconds = 10.0;       // --seconds: how long a headless run lasts
     bool bSimulatedTime = false;  // --simulated-time: the loop runs on a manual clock
     EZARN_DemoFault eFault = EZARN_DemoFault::None;  // --fault
@@ -29,7 +30,8 @@ struct ZARN_DemoOptions {
     static ZARN_DemoOptions Defaults();
 };
 
-// Fills options from the command line (starting from Defaults()). Nothing when the program is
+// Fills options from the command line (starting from Defaults()); the paths become absolute (the
+// control may change the current folder in debug mode). Nothing when the program is
 // to run; otherwise the exit status: 0 after --help (printed to out), 2 after a wrong command
 // line (CLI11's message on err).
 std::optional<int> ZARN_DemoParseOptions(int argc, const char* const* argv, ZARN_DemoOptions& options,

@@ -76,9 +76,14 @@ TEST_F(DemoHeadlessTest, SimulatedSecondsPassAtOnceAndTheReportSaysWhatHappened)
         "linked group=VUMeters variable=INPUT[1-8]_METER shown=189 changes=[0-9]+ values=[0-9]+,[0-9]+");
     const std::regex value(
         "linked group=(PlugIns|Preset|Settings) variable=[A-Z0-9_]+ shown=[0-9]+ changes=1 "
-        "values=0(,0)*");
+        "values=[0-9]+(,[0-9]+)*");
     for (std::size_t i = 0; i < linked.size(); ++i)
         EXPECT_TRUE(std::regex_match(linked[i], i < 8 ? meter : value)) << linked[i];
+    // The presets and settings read what the processor held at power-on (examples/memory.csv).
+    EXPECT_THAT(out, HasSubstr("linked group=Preset variable=INPUT1_GAIN shown=0 changes=1 values=180\n"));
+    EXPECT_THAT(out,
+                HasSubstr(" variable=PRESET_NAME shown=0 changes=1 values=76,105,118,101,32,109,105,120\n"));
+    EXPECT_THAT(out, HasSubstr(" variable=OUTPUT_ROUTING shown=0 changes=1 values=1,2,3,4\n"));
     // Run again on the same registry: the module is registered there already.
     EXPECT_THAT(RunHeadless(options).strOut, HasSubstr(" registration=already\n"));
 }
@@ -109,6 +114,9 @@ TEST_F(DemoHeadlessTest, AHostThatCannotStartSaysWhyAndPrintsNoReport) {
              o.strDescription = (f.Path() / "none.csv").string();
          },
          "cannot open the description"},
+        {"a memory image that cannot be read",
+         [](ZARN_DemoOptions& o, const ScratchFolder& f) { o.strMemory = (f.Path() / "none.csv").string(); },
+         "cannot open the memory image"},
         {"no module",
          [](ZARN_DemoOptions& o, const ScratchFolder& f) { o.strModule = (f.Path() / "none.OCX").string(); },
          "cannot load the module"},

@@ -99,11 +99,14 @@ TEST_F(DemoHostTest, APresetChangeIsWrittenToTheProcessorAndReadBack) {
     const ZARN_DemoVariable& bands = Variable(*host, "EQUALISER_BANDS");
     CZARN_DemoLinkedControl* pBands = host->LinkedControl(bands.strName);
     ASSERT_NE(pBands, nullptr);
+    // The control holds what it read at power-on (examples/memory.csv); the processor's bytes
+    // have been changed since, and are all overwritten by the control's.
+    ASSERT_EQ(pBands->Values(), (std::vector<LONG>{134, 124, 128, 140}));
     const BYTE abBefore[4] = {1, 2, 3, 4};
     memory.Write(bands.nLocation, bands.nAddress, abBefore, 4);
     EXPECT_EQ(control.SetSingleValue(pBands->ControlName(), bands.strName, 200, 2), S_OK);
     control.UpdateDataSendToHardware(pBands->ControlName(), bands.strName);
-    EXPECT_EQ(memory.Read(bands.nLocation, bands.nAddress, 4), (std::vector<BYTE>{0, 0, 200, 0}));
+    EXPECT_EQ(memory.Read(bands.nLocation, bands.nAddress, 4), (std::vector<BYTE>{134, 124, 200, 140}));
     EXPECT_EQ(host->Statistics().Writes(), 2);
     EXPECT_EQ(host->Statistics().LostWrites(), 0);
 
@@ -120,8 +123,8 @@ TEST_F(DemoHostTest, APresetChangeIsWrittenToTheProcessorAndReadBack) {
     EXPECT_EQ(control.GetSingleValue(gain.strName, 0, lValue), S_OK);
     EXPECT_EQ(lValue, 55);
     EXPECT_EQ(host->LinkedControl(name.strName)->Values(),
-              (std::vector<LONG>{'L', 'I', 'V', 'E', 0, 0, 0, 0}));
-    EXPECT_EQ(pBands->Values(), (std::vector<LONG>{0, 0, 200, 0}));
+              (std::vector<LONG>{'L', 'I', 'V', 'E', ' ', 'm', 'i', 'x'}));
+    EXPECT_EQ(pBands->Values(), (std::vector<LONG>{134, 124, 200, 140}));
 
     const ZARN_DemoVariable& rate = Variable(*host, "SAMPLE_RATE");
     const BYTE bRate = 2;

@@ -1,6 +1,7 @@
 // The command line: the defaults, each option, and what is refused.
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "host/ZARN_DemoDefaults.h"
@@ -28,6 +29,7 @@ TEST(DemoOptions, DefaultsComeFromTheProgramsPlaceAndTheExamples) {
     EXPECT_THAT(options.strModule, ::testing::EndsWith("/lib/ZARN_DataManager.OCX"));
     EXPECT_EQ(options.strRegistry, "");
     EXPECT_EQ(options.strDescription, ZARN_DemoExamplesFolder() + "/description.csv");
+    EXPECT_EQ(options.strMemory, ZARN_DemoExamplesFolder() + "/memory.csv");
     EXPECT_EQ(options.strAppPath, ZARN_DemoExamplesFolder());
     EXPECT_EQ(options.strProjectDir, ZARN_DemoExamplesFolder() + "/project");
     EXPECT_FALSE(options.bDebug || options.bNoMsgBox || options.bHeadless || options.bSimulatedTime);
@@ -39,26 +41,25 @@ TEST(DemoOptions, DefaultsComeFromTheProgramsPlaceAndTheExamples) {
 
 TEST(DemoOptions, EveryOptionIsTaken) {
     ZARN_DemoOptions options;
-    ASSERT_EQ(Parse({"--module",      "m.OCX",
-                     "--registry",    "r.db",
-                     "--description", "d.csv",
-                     "--app-path",    "app",
-                     "--project-dir", "proj",
-                     "--debug",       "--no-msgbox",
-                     "--message-box", "Dark",
-                     "--headless",    "--seconds",
-                     "2.5",           "--simulated-time",
-                     "--fault",       "short-block",
-                     "--fault-after", "1",
-                     "--fault-for",   "0.5",
-                     "--slow-ms",     "30"},
+    ASSERT_EQ(Parse({"--module",      "m.OCX",       "--registry",    "r.db",
+                     "--description", "d.csv",       "--memory",      "mem.csv",
+                     "--app-path",    "app",         "--project-dir", "proj",
+                     "--debug",       "--no-msgbox", "--message-box", "Dark",
+                     "--headless",    "--seconds",   "2.5",           "--simulated-time",
+                     "--fault",       "short-block", "--fault-after", "1",
+                     "--fault-for",   "0.5",         "--slow-ms",     "30"},
                     options),
               std::nullopt);
-    EXPECT_EQ(options.strModule, "m.OCX");
-    EXPECT_EQ(options.strRegistry, "r.db");
-    EXPECT_EQ(options.strDescription, "d.csv");
-    EXPECT_EQ(options.strAppPath, "app");
-    EXPECT_EQ(options.strProjectDir, "proj");
+    // Paths are made absolute: in debug mode the control moves the current folder.
+    const auto here = [](const char* pszName) {
+        return (std::filesystem::current_path() / pszName).string();
+    };
+    EXPECT_EQ(options.strModule, here("m.OCX"));
+    EXPECT_EQ(options.strRegistry, here("r.db"));
+    EXPECT_EQ(options.strDescription, here("d.csv"));
+    EXPECT_EQ(options.strMemory, here("mem.csv"));
+    EXPECT_EQ(options.strAppPath, here("app"));
+    EXPECT_EQ(options.strProjectDir, here("proj"));
     EXPECT_TRUE(options.bDebug && options.bNoMsgBox && options.bHeadless && options.bSimulatedTime);
     EXPECT_EQ(options.strMessageBox, "Dark");
     EXPECT_EQ(options.dSeconds, 2.5);
@@ -66,6 +67,10 @@ TEST(DemoOptions, EveryOptionIsTaken) {
     EXPECT_EQ(options.dFaultAfter, 1.0);
     EXPECT_EQ(options.dFaultFor, 0.5);
     EXPECT_EQ(options.nSlowMs, 30);
+
+    // An empty memory image is none: the processor's memory starts at zero.
+    ASSERT_EQ(Parse({"--memory", ""}, options), std::nullopt);
+    EXPECT_EQ(options.strMemory, "");
 
     for (const char* pszFault : {"none", "not-responding", "no-block", "short-block", "slow"}) {
         ASSERT_EQ(Parse({"--fault", pszFault}, options), std::nullopt) << pszFault;

@@ -1,0 +1,88 @@
+// CZARN_TerminalFrontEnd: the terminal front end of the demo host, a window of the host's thread.
+// Its timer redraws the screen every 50 ms, the meters' rate (also inside a box's or dialog's
+// nested loop, where timers go on); the keyboard and the signal pipe post to it, and its handlers
+// act: on the innermost open box, else on the innermost modal dialog, else as the main screen's
+// commands. Leaving posts WM_CLOSE to the host's main frame, whose close ends the loop.
+#pragma once
+
+#include <string>
+
+#include "host/CZARN_DemoHost.h"
+#include "host/terminal/CZARN_TerminalDialogKeys.h"
+#include "host/terminal/CZARN_TerminalKeyboard.h"
+#include "host/terminal/CZARN_TerminalSignals.h"
+#include "host/terminal/CZARN_TerminalViewerKeys.h"
+#include "host/terminal/ZARN_TerminalCommands.h"
+#include "host/terminal/ZARN_TerminalLayout.h"
+#include "host/terminal/ZARN_TerminalScreenState.h"
+#include "platform/loop/CWnd.h"
+
+class CZARN_TerminalScreen;
+class CZARN_TerminalPresenter;
+class CZARN_TerminalDialogPresenter;
+class CZARN_TerminalCanvas;
+
+// How the user left.
+enum class EZARN_TerminalEnd {
+    Running,
+    Quit,          // the quit key
+    Signal,        // Ctrl-C, SIGTERM or SIGHUP
+    TerminalGone,  // standard input ended
+};
+
+class CZARN_TerminalFrontEnd final : public CWnd {
+public:
+    static constexpr UINT kRedrawMs = 50;
+
+    // Everything given must outlive the front end; the host has started, the screen has not.
+    CZARN_TerminalFrontEnd(CZARN_DemoHost& host, CZARN_TerminalScreen& screen, CZARN_TerminalPresenter& boxes,
+                           CZARN_TerminalDialogPresenter& dialogs);
+    // Puts the terminal back first, then lets go of the keys and the signals.
+    ~CZARN_TerminalFrontEnd() override;
+
+    // Makes the window, takes the signals (before the screen, so that ncurses leaves them to it),
+    // begins the screen, watches the keys, draws the first frame and starts the redraw timer.
+    // False, with the reason, when a part cannot be had; the terminal is as it was then.
+    bool Begin(std::string& strError);
+    // Puts the terminal back (the screen ends); the loop may go on without drawing.
+    void EndScreen();
+
+    EZARN_TerminalEnd End() const { return m_eEnd; }
+    int EndSignal() const { return m_nEndSignal; }
+
+    // Draws the whole screen and shows it.
+    void Draw();
+
+    void OnTimer(UINT_PTR nIDEvent);
+    LRESULT OnKeyMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRedrawMessage(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void OnSignal(int nSignal);
+    void Leave(EZARN_TerminalEnd eEnd, int nSignal = 0);
+    void Run(EZARN_TerminalCommand eCommand);
+    void MovePick(int nStep);
+    void ChangePreset(int nDelta);
+    void SwitchFault(EZARN_DemoFault eFault);
+    void RunViewerCommand(EZARN_TerminalCommand eCommand);
+
+    ZARN_TerminalScreenState State() const;
+    void DrawViewer(CZARN_TerminalCanvas& canvas, const ZARN_TerminalRect& panel, CDialog& viewer);
+    void DrawModal(CZARN_TerminalCanvas& canvas, CDialog& dialog);
+
+    CZARN_DemoHost& m_host;
+    CZARN_TerminalScreen& m_screen;
+    CZARN_TerminalPresenter& m_boxes;
+    CZARN_TerminalDialogPresenter& m_dialogs;
+    CZARN_TerminalKeyboard m_keyboard;
+    CZARN_TerminalSignals m_signals;
+    CZARN_TerminalDialogKeys m_dialogKeys;
+    CZARN_TerminalViewerKeys m_viewerKeys;
+
+    ZARN_TerminalPick m_pick;
+    bool m_bReading = true;
+    std::string m_strStatus;
+    EZARN_TerminalEnd m_eEnd = EZARN_TerminalEnd::Running;
+    int m_nEndSignal = 0;
+};
