@@ -24,6 +24,7 @@
 #include "platform/loop/Clock.h"
 #include "platform/loop/WindowStyles.h"
 #include "platform/render/TextRenderer.h"
+#include "tests/support/ScopedSetting.h"
 #include "tests/support/Snapshot.h"
 
 namespace zarn::test {
@@ -64,11 +65,6 @@ public:
 class PropertiesVerb : public ::testing::Test {
 protected:
     PropertiesVerb() {
-        // The page is found only where the test puts it: the process's class table, never a
-        // registry this machine may hold (a registry file that does not exist is empty).
-        m_strRegistry = std::getenv("ZARN_REGISTRY") != nullptr ? std::getenv("ZARN_REGISTRY") : "";
-        m_bHadRegistry = std::getenv("ZARN_REGISTRY") != nullptr;
-        setenv("ZARN_REGISTRY", "/nonexistent/zarn-test-registry.db", 1);
         EXPECT_EQ(S_OK, CoRegisterClassObject(CLSID_ZARN_DataManagerPropPage, &factory, CLSCTX_INPROC_SERVER,
                                               REGCLS_MULTIPLEUSE, &m_dwCookie));
         EXPECT_TRUE(host.CreateEx(0, "host", WS_POPUP | WS_VISIBLE, {0, 0, 800, 600}, nullptr, 0));
@@ -82,15 +78,7 @@ protected:
         if (!Destroyed()) pCtrl->ExternalRelease();
         EXPECT_TRUE(Destroyed());
         RevokePage();
-        if (m_bHadRegistry) {
-            setenv("ZARN_REGISTRY", m_strRegistry.c_str(), 1);
-        } else {
-            unsetenv("ZARN_REGISTRY");
-        }
     }
-
-    std::string m_strRegistry;
-    bool m_bHadRegistry = false;
 
     void RevokePage() {
         if (m_dwCookie != 0) {
@@ -115,6 +103,9 @@ protected:
     CZARN_DataManagerCtrl* pCtrl = nullptr;
 
 private:
+    // The page is found only where the test puts it: the process's class table, never a
+    // registry this machine may hold (a registry file that does not exist is empty).
+    zarn_test::ScopedSetting m_registrySetting{"ZARN_REGISTRY", "/nonexistent/zarn-test-registry.db"};
     DWORD m_dwCookie = 0;
 };
 

@@ -4,16 +4,8 @@
 
 namespace zarn::demo {
 
-ScratchFolder::ScratchFolder() {
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "zarn-demo-XXXXXX").string();
-    const char* pszMade = mkdtemp(strTemplate.data());
-    EXPECT_NE(pszMade, nullptr);
-    if (pszMade != nullptr) m_path = pszMade;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code error;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, error);
+ScratchFolder::ScratchFolder() : zarn_test::ScratchFolder("zarn-demo") {
+    EXPECT_FALSE(Path().empty());
 }
 
 std::string ExamplesFile(const char* pszName) {

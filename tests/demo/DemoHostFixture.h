@@ -11,18 +11,14 @@
 #include "host/CZARN_DemoHost.h"
 #include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/Clock.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace zarn::demo {
 
 // A fresh folder of the system's temporary folder, removed with the object.
-class ScratchFolder {
+class ScratchFolder : public zarn_test::ScratchFolder {
 public:
     ScratchFolder();
-    ~ScratchFolder();
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
 };
 
 // The options of a test run: the built module, the examples' description and templates, and

@@ -13,13 +13,6 @@ namespace {
 
 constexpr const char16_t* kProgId = u"ZARNDATAMANAGER.ZARNDataManagerCtrl.1";
 
-std::filesystem::path FreshFolder() {
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "zarn-endtoend-XXXXXX").string();
-    const char* pszMade = mkdtemp(strTemplate.data());
-    EXPECT_NE(pszMade, nullptr);
-    return pszMade != nullptr ? std::filesystem::path(pszMade) : std::filesystem::path();
-}
-
 }  // namespace
 
 Arg::Arg(const char16_t* psz) : m_bOwned(true) {
@@ -76,8 +69,9 @@ Arg::~Arg() {
     if (m_bOwned) VariantClear(&m_v);
 }
 
-HostFixture::HostFixture() : m_dir(FreshFolder()), m_clockScope(clock) {
-    setenv("ZARN_REGISTRY", (m_dir / "registry.db").c_str(), 1);
+HostFixture::HostFixture() : m_clockScope(clock) {
+    EXPECT_FALSE(m_folder.Path().empty());
+    setenv("ZARN_REGISTRY", (m_folder.Path() / "registry.db").c_str(), 1);
     // The module opens its error log when it is first loaded: in the build tree, not at home.
     setenv("ZARN_ERROR_LOG", ZARN_TEST_ERROR_LOG, 0);
     EXPECT_TRUE(hostWindow.CreateTargetWindow(nullptr, "host main window"));
@@ -107,8 +101,6 @@ HostFixture::~HostFixture() {
     ReleaseControl();
     if (m_hModule != nullptr) FreeLibrary(m_hModule);
     unsetenv("ZARN_REGISTRY");
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
 }
 
 void HostFixture::ReleaseControl() {

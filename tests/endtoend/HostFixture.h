@@ -18,6 +18,7 @@
 #include "tests/support/FakeCommonTools.h"
 #include "tests/support/FakeCommunicationLayer.h"
 #include "tests/support/FakeLinkedControl.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace zarn::endtoend {
 
@@ -74,7 +75,7 @@ protected:
     // Calls an export of the module.
     HRESULT CallExport(const char* pszName);
 
-    std::filesystem::path m_dir;
+    zarn_test::ScratchFolder m_folder{"zarn-endtoend"};
     zplat::ManualClock clock;
     zplat::ScriptedPresenter user;
     zplat::ScriptedDialogPresenter dialogs;

@@ -11,50 +11,12 @@
 #include <string>
 
 #include "platform/core/WinTypes.h"
+#include "tests/support/ScopedSetting.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace zarn_test {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* pszName, const std::string& strValue) : m_strName(pszName) {
-        if (const char* pszOld = getenv(pszName)) m_old = pszOld;
-        setenv(pszName, strValue.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (m_old) {
-            setenv(m_strName.c_str(), m_old->c_str(), 1);
-        } else {
-            unsetenv(m_strName.c_str());
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string m_strName;
-    std::optional<std::string> m_old;
-};
-
-// A fresh folder, removed with everything in it.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "zarn-module-XXXXXX").string();
-        if (mkdtemp(strTemplate.data()) != nullptr) m_path = strTemplate;
-    }
-    ~TemporaryFolder() {
-        std::error_code error;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, error);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using ScopedEnv = zarn_test::ScopedSetting;
 
 class LoadedModule : public ::testing::Test {
 protected:
@@ -75,7 +37,7 @@ protected:
         m_pHandle = nullptr;
     }
 
-    TemporaryFolder folder;
+    ScratchFolder folder{"zarn-module"};
     std::filesystem::path logPath = folder.Path() / "ZARN_ErrorHandling.log";
     ScopedEnv logSetting{"ZARN_ERROR_LOG", logPath.string()};
 

@@ -29,6 +29,7 @@
 #include "outside/ZARN_ErrorLogFile.h"
 #include "outside/ZARN_ErrorLogTap.h"
 #include "outside/ZARN_ErrorLogTimeStamp.h"
+#include "tests/support/ScopedSetting.h"
 
 namespace fs = std::filesystem;
 
@@ -48,31 +49,7 @@ std::vector<std::string> Lines(const std::string& strContent) {
     return lines;
 }
 
-// Sets or clears an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* pszName, const char* pszValue) : m_strName(pszName) {
-        if (const char* pszOld = getenv(pszName)) m_old = pszOld;
-        if (pszValue != nullptr) {
-            setenv(pszName, pszValue, 1);
-        } else {
-            unsetenv(pszName);
-        }
-    }
-    ~ScopedEnv() {
-        if (m_old) {
-            setenv(m_strName.c_str(), m_old->c_str(), 1);
-        } else {
-            unsetenv(m_strName.c_str());
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string m_strName;
-    std::optional<std::string> m_old;
-};
+using ScopedEnv = zarn_test::ScopedSetting;
 
 // The log's flush thread on a clock that moves only when the test moves it. Advance returns
 // once the thread has looked at the new time and waits again.

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/files/HostPath.h"
+#include "tests/support/ScopedSetting.h"
 
 namespace files_test {
 
@@ -53,29 +54,7 @@ inline int RunInChild(const std::function<int()>& body) {
     return WEXITSTATUS(status);
 }
 
-// Sets or clears an environment variable for the lifetime of the object.
-class ScopedSetting {
-public:
-    ScopedSetting(const char* pszName, const char* pszValue) : m_strName(pszName) {
-        if (const char* pszOld = getenv(pszName)) m_old = pszOld;
-        Set(pszValue);
-    }
-    ~ScopedSetting() { Set(m_old ? m_old->c_str() : nullptr); }
-    ScopedSetting(const ScopedSetting&) = delete;
-    ScopedSetting& operator=(const ScopedSetting&) = delete;
-
-    void Set(const char* pszValue) {
-        if (pszValue != nullptr) {
-            setenv(m_strName.c_str(), pszValue, 1);
-        } else {
-            unsetenv(m_strName.c_str());
-        }
-    }
-
-private:
-    std::string m_strName;
-    std::optional<std::string> m_old;
-};
+using zarn_test::ScopedSetting;
 
 // A fresh temporary folder, which also stands for every drive letter. The process's current
 // directory and the drive setting are put back when it goes, before the folder is removed.

@@ -17,34 +17,13 @@
 
 #include "platform/com/RegistryPath.h"
 #include "platform/com/RegistryStore.h"
+#include "tests/support/ScopedSetting.h"
 
 namespace registry_test {
 
 namespace fs = std::filesystem;
 
-// Sets or clears an environment variable for the lifetime of the object.
-class ScopedSetting {
-public:
-    ScopedSetting(const char* pszName, const char* pszValue) : m_strName(pszName) {
-        if (const char* pszOld = getenv(pszName)) m_old = pszOld;
-        Set(pszValue);
-    }
-    ~ScopedSetting() { Set(m_old ? m_old->c_str() : nullptr); }
-    ScopedSetting(const ScopedSetting&) = delete;
-    ScopedSetting& operator=(const ScopedSetting&) = delete;
-
-    void Set(const char* pszValue) {
-        if (pszValue != nullptr) {
-            setenv(m_strName.c_str(), pszValue, 1);
-        } else {
-            unsetenv(m_strName.c_str());
-        }
-    }
-
-private:
-    std::string m_strName;
-    std::optional<std::string> m_old;
-};
+using zarn_test::ScopedSetting;
 
 inline std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
