@@ -15,18 +15,25 @@ struct OwnedVariant {
     OwnedVariant& operator=(const OwnedVariant&) = delete;
 };
 
-template <class T, class Read>
-HRESULT CoerceNumber(const VARIANT& arg, VARTYPE vt, Read read, T& rValue) {
-    // A number of the parameter's own type needs no coercion.
-    if (arg.vt == vt) {
-        rValue = read(arg);
-        return S_OK;
+// The number a variant of the parameter's own type holds.
+template <class T>
+T NumberOf(const VARIANT& v) {
+    if constexpr (sizeof(T) == sizeof(SHORT)) {
+        return v.iVal;
+    } else if constexpr (sizeof(T) == sizeof(LONG)) {
+        return v.lVal;
+    } else {
+        return static_cast<T>(v.llVal);
     }
-    OwnedVariant converted;
-    const HRESULT hr = CoerceArgument(arg, vt, converted.v);
-    if (FAILED(hr)) return hr;
-    rValue = read(converted.v);
-    return S_OK;
+}
+
+template <class T>
+T* ReferenceOf(const VARIANT& v) {
+    if constexpr (sizeof(T) == sizeof(SHORT)) {
+        return v.piVal;
+    } else {
+        return v.plVal;
+    }
 }
 
 }  // namespace
@@ -55,34 +62,35 @@ HRESULT DispatchArgument<LPCSTR>::From(const VARIANT& arg) {
     return S_OK;
 }
 
-HRESULT DispatchArgument<SHORT>::From(const VARIANT& arg) {
-    return CoerceNumber(
-        arg, VT_I2, [](const VARIANT& v) { return v.iVal; }, m_nValue);
-}
+namespace detail {
 
-HRESULT DispatchArgument<LONG>::From(const VARIANT& arg) {
-    return CoerceNumber(
-        arg, VT_I4, [](const VARIANT& v) { return v.lVal; }, m_nValue);
-}
-
-HRESULT DispatchArgument<LONG_PTR>::From(const VARIANT& arg) {
-    LONGLONG nValue = 0;
-    const HRESULT hr = CoerceNumber(
-        arg, VT_I8, [](const VARIANT& v) { return v.llVal; }, nValue);
-    if (SUCCEEDED(hr)) m_nValue = static_cast<LONG_PTR>(nValue);
-    return hr;
-}
-
-HRESULT DispatchArgument<SHORT*>::From(const VARIANT& arg) {
-    if (arg.vt != (VT_BYREF | VT_I2) || arg.piVal == nullptr) return DISP_E_TYPEMISMATCH;
-    m_pValue = arg.piVal;
+template <class T, VARTYPE vt>
+HRESULT NumberArgument<T, vt>::From(const VARIANT& arg) {
+    // A number of the parameter's own type needs no coercion.
+    if (arg.vt == vt) {
+        m_nValue = NumberOf<T>(arg);
+        return S_OK;
+    }
+    OwnedVariant converted;
+    const HRESULT hr = CoerceArgument(arg, vt, converted.v);
+    if (FAILED(hr)) return hr;
+    m_nValue = NumberOf<T>(converted.v);
     return S_OK;
 }
 
-HRESULT DispatchArgument<LONG*>::From(const VARIANT& arg) {
-    if (arg.vt != (VT_BYREF | VT_I4) || arg.plVal == nullptr) return DISP_E_TYPEMISMATCH;
-    m_pValue = arg.plVal;
+template <class T, VARTYPE vt>
+HRESULT OutputArgument<T, vt>::From(const VARIANT& arg) {
+    if (arg.vt != (VT_BYREF | vt) || ReferenceOf<T>(arg) == nullptr) return DISP_E_TYPEMISMATCH;
+    m_pValue = ReferenceOf<T>(arg);
     return S_OK;
 }
+
+template struct NumberArgument<SHORT, VT_I2>;
+template struct NumberArgument<LONG, VT_I4>;
+template struct NumberArgument<LONG_PTR, VT_I8>;
+template struct OutputArgument<SHORT, VT_I2>;
+template struct OutputArgument<LONG, VT_I4>;
+
+}  // namespace detail
 
 }  // namespace zplat

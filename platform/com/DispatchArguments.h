@@ -36,48 +36,46 @@ struct DispatchArgument<LPCSTR> {
     LPCSTR Get() const { return m_strText; }
 };
 
-template <>
-struct DispatchArgument<SHORT> {
-    static constexpr char kCode = VT_I2;
-    SHORT m_nValue = 0;
+namespace detail {
+
+// A number parameter of type T, coerced to vt (VT_I2, VT_I4, VT_I8).
+template <class T, VARTYPE vt>
+struct NumberArgument {
+    static constexpr char kCode = static_cast<char>(vt);
+    T m_nValue = 0;
     HRESULT From(const VARIANT& arg);
-    SHORT Get() const { return m_nValue; }
+    T Get() const { return m_nValue; }
 };
 
-template <>
-struct DispatchArgument<LONG> {
-    static constexpr char kCode = VT_I4;
-    LONG m_nValue = 0;
+// An output parameter: only a VT_BYREF|vt argument with a non-null reference is taken, so the
+// method never writes through anything but the caller's own variable.
+template <class T, VARTYPE vt>
+struct OutputArgument {
+    static constexpr char kCode = static_cast<char>(0x40 | vt);
+    T* m_pValue = nullptr;
     HRESULT From(const VARIANT& arg);
-    LONG Get() const { return m_nValue; }
+    T* Get() const { return m_pValue; }
 };
 
+extern template struct NumberArgument<SHORT, VT_I2>;
+extern template struct NumberArgument<LONG, VT_I4>;
+extern template struct NumberArgument<LONG_PTR, VT_I8>;
+extern template struct OutputArgument<SHORT, VT_I2>;
+extern template struct OutputArgument<LONG, VT_I4>;
+
+}  // namespace detail
+
+template <>
+struct DispatchArgument<SHORT> : detail::NumberArgument<SHORT, VT_I2> {};
+template <>
+struct DispatchArgument<LONG> : detail::NumberArgument<LONG, VT_I4> {};
 // An address, or any 64-bit integer.
 template <>
-struct DispatchArgument<LONG_PTR> {
-    static constexpr char kCode = VT_I8;
-    LONG_PTR m_nValue = 0;
-    HRESULT From(const VARIANT& arg);
-    LONG_PTR Get() const { return m_nValue; }
-};
-
-// Outputs: only a VT_BYREF|VT_I2 (VT_BYREF|VT_I4) argument with a non-null reference is taken,
-// so the method never writes through anything but the caller's own variable.
+struct DispatchArgument<LONG_PTR> : detail::NumberArgument<LONG_PTR, VT_I8> {};
 template <>
-struct DispatchArgument<SHORT*> {
-    static constexpr char kCode = static_cast<char>(0x40 | VT_I2);
-    SHORT* m_pValue = nullptr;
-    HRESULT From(const VARIANT& arg);
-    SHORT* Get() const { return m_pValue; }
-};
-
+struct DispatchArgument<SHORT*> : detail::OutputArgument<SHORT, VT_I2> {};
 template <>
-struct DispatchArgument<LONG*> {
-    static constexpr char kCode = static_cast<char>(0x40 | VT_I4);
-    LONG* m_pValue = nullptr;
-    HRESULT From(const VARIANT& arg);
-    LONG* Get() const { return m_pValue; }
-};
+struct DispatchArgument<LONG*> : detail::OutputArgument<LONG, VT_I4> {};
 
 template <class R>
 struct DispatchResult;
