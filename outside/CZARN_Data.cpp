@@ -116,7 +116,9 @@ void CZARN_Data::Reserve(int nCount) {
     if (nCount <= m_wCapacity) return;
     // Doubling keeps filling an array position by position linear; the bound caps the last step.
     const int nNewCapacity = std::min(std::max(nCount, 2 * static_cast<int>(m_wCapacity)), kMaxValues);
-    LONG* plNew = new (std::nothrow) LONG[static_cast<std::size_t>(nNewCapacity)];
+    LONG* plNew = zplat::ShouldFailAllocation(zplat::AllocSite::Collection)
+                      ? nullptr
+                      : new (std::nothrow) LONG[static_cast<std::size_t>(nNewCapacity)];
     if (plNew == nullptr) AfxThrowMemoryException();
     std::memcpy(plNew, m_plValues, static_cast<std::size_t>(m_wCapacity) * sizeof(LONG));
     std::fill(plNew + m_wCapacity, plNew + nNewCapacity, 0);
@@ -134,9 +136,16 @@ void CZARN_Data::SetSingleValue(LONG lValue, int nPos) {
     m_dwValueSize.Raise(static_cast<DWORD>(nPos) + 1);
 }
 
-// Growing goes value by value, as SetSingleValue grows, so the storage ends up the same.
+// The storage ends up as value-by-value stores would leave it (the capacity doubled until the
+// values fit), but it grows in one step before any value is stored: when memory runs out, the
+// variable keeps every value it held, none of the block's.
 void CZARN_Data::SetLeadingBytesGrowing(const BYTE* pBytes, int nCount) {
-    for (int i = 0; i < nCount; ++i) SetSingleValue(pBytes[i], i);
+    const int nStored = std::min(nCount, kMaxValues);
+    int nCapacity = std::max(1, static_cast<int>(m_wCapacity));
+    while (nCapacity < nStored) nCapacity = std::min(2 * nCapacity, kMaxValues);
+    Reserve(nCapacity);
+    for (int i = 0; i < nStored; ++i) m_plValues[i] = pBytes[i];
+    m_dwValueSize.Raise(static_cast<DWORD>(nStored));
 }
 
 void CZARN_Data::SetValues(const LONG* plValues, int nCount, int nFirst) {

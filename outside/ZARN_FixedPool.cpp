@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/core/AllocationFaults.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define ZARN_POOL_CELLS_ON_THE_HEAP 1
 #elif defined(__has_feature)
@@ -62,6 +64,7 @@ ZARN_FixedPool::Block* ZARN_FixedPool::NewBlock() {
         ++m_nBlocks;
         return pBlock;
     }
+    if (zplat::ShouldFailAllocation(zplat::AllocSite::Heap)) throw std::bad_alloc();
     void* pMemory = std::aligned_alloc(kBlockSize, kBlockSize);
     if (pMemory == nullptr) throw std::bad_alloc();
     ++m_nBlocks;
@@ -70,6 +73,7 @@ ZARN_FixedPool::Block* ZARN_FixedPool::NewBlock() {
 
 ZARN_FixedPool::Block* ZARN_FixedPool::BlockFromChunk() {
     if (m_pSpare == nullptr) {
+        if (zplat::ShouldFailAllocation(zplat::AllocSite::Heap)) throw std::bad_alloc();
         void* pMemory = std::aligned_alloc(kChunkSize, kChunkSize);
         if (pMemory == nullptr) throw std::bad_alloc();
         // Only a request: where the system has no huge page to give, the chunk works as it is.

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/core/AllocationFaults.h"
+
 namespace {
 
 // The block: a 4-byte byte length, then the text, then a zero character. The length sits right
@@ -14,6 +16,7 @@ constexpr std::size_t kPrefix = sizeof(std::uint32_t);
 BSTR AllocateBytes(const void* pSource, UINT cb) {
     // Length prefix, text and the two zero bytes of the terminating character must fit in 32 bits.
     if (cb > std::numeric_limits<std::uint32_t>::max() - kPrefix - sizeof(OLECHAR)) return nullptr;
+    if (zplat::ShouldFailAllocation(zplat::AllocSite::Heap)) return nullptr;
     auto* pBlock = static_cast<unsigned char*>(std::malloc(kPrefix + cb + sizeof(OLECHAR)));
     if (pBlock == nullptr) return nullptr;
     const std::uint32_t nLength = cb;

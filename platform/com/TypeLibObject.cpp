@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/com/Bstr.h"
+#include "platform/core/AllocationFaults.h"
 
 namespace zplat {
 namespace {
@@ -97,6 +98,7 @@ FUNCDESC* NewFuncDesc(const TypeFunction& function) {
     const std::size_t cParams = function.params.size();
     const std::size_t cSpare = 2 * (cParams + 1);
     const std::size_t cbParams = cParams * sizeof(ELEMDESC);
+    if (zplat::ShouldFailAllocation(zplat::AllocSite::Heap)) return nullptr;
     auto* pBlock = static_cast<BYTE*>(std::malloc(sizeof(FUNCDESC) + cbParams + cSpare * sizeof(TYPEDESC)));
     if (pBlock == nullptr) return nullptr;
     auto* pDesc = new (pBlock) FUNCDESC{};

@@ -64,10 +64,17 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, zplat::ModalLoop* pLoop) {
 INT_PTR CDialog::DoModal() {
     if (m_hWnd != nullptr) return -1;
     zplat::ModalLoop loop;
-    if (!CreateDialogWindow(m_pParentWnd, &loop)) return -1;
-    const int nResult = loop.Run();
-    if (m_hWnd != nullptr) DestroyWindow();
-    return nResult;
+    try {
+        if (!CreateDialogWindow(m_pParentWnd, &loop)) return -1;
+        const int nResult = loop.Run();
+        if (m_hWnd != nullptr) DestroyWindow();
+        return nResult;
+    } catch (...) {
+        // Memory ran out while the dialog was being made, or a handler of its loop threw: the
+        // window refers to the loop, so it goes while the loop is still there.
+        if (m_hWnd != nullptr) DestroyWindow();
+        throw;
+    }
 }
 
 void CDialog::EndDialog(int nResult) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "outside/CZARN_Data.h"
+#include "platform/core/AllocationFaults.h"
+#include "platform/core/MemoryException.h"
 
 namespace {
 
@@ -210,6 +212,23 @@ TEST(CZARN_DataValuesTest, LeadingBytesStoreWhatSingleWritesWould) {
         for (int i = 0; i < c.nCount; ++i) single.SetSingleValue(abBytes[i], i);
         EXPECT_EQ(bulk.m_dwValueSize, single.m_dwValueSize);
         for (int nPos = 0; nPos < 1100; ++nPos) ASSERT_EQ(bulk.GetValue(nPos), single.GetValue(nPos)) << nPos;
+    }
+}
+
+// A block whose values need more room than the variable has, when that room cannot be had:
+// the variable keeps every value it held, none of the block's, as if the read never came.
+TEST(CZARN_DataValuesTest, LeadingBytesThatCannotGrowLeaveEveryValueAsItWas) {
+    const BYTE abBytes[] = {9, 8, 7, 6, 5};
+    for (int nHeld : {1, 2, 3}) {
+        SCOPED_TRACE(nHeld);
+        CZARN_Data variable(nullptr, "VAR", 0);
+        const LONG al[] = {-1, -2, -3};
+        variable.SetValues(al, nHeld, 0);
+        zplat::FailAllocation(zplat::AllocSite::Collection);
+        EXPECT_THROW(variable.SetLeadingBytes(abBytes, 5), CMemoryException);
+        zplat::ResetAllocationFaults();
+        EXPECT_EQ(variable.m_dwValueSize, static_cast<DWORD>(nHeld));
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(variable.GetValue(i), i < nHeld ? al[i] : 0) << i;
     }
 }
 

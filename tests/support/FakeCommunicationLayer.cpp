@@ -1,11 +1,15 @@
 #include "tests/support/FakeCommunicationLayer.h"
 
 #include "outside/CBstr.h"
+#include "platform/core/AllocationFaults.h"
 
 namespace zarn::test {
 
 FakeCommunicationLayer::FakeCommunicationLayer() {
+    // The processor's side of a call never runs out of memory: a fault armed for the control's
+    // allocations passes over what the fake takes.
     AddMethod("GetData", ZARN_FORM_GETDATA, [this](void* pResult, const ZARN_ArgList& args) {
+        const zplat::HeapFaultPause pause;
         requests.push_back({args.GetInt(0), args.GetInt(1), args.GetInt(2)});
         if (onRead) onRead();
         Read read = fallback;
@@ -19,6 +23,7 @@ FakeCommunicationLayer::FakeCommunicationLayer() {
         return read.nResult;
     });
     AddMethod("SetData", ZARN_FORM_SETDATA, [this](void*, const ZARN_ArgList& args) {
+        const zplat::HeapFaultPause pause;
         const BYTE* pBytes = args.GetBytes(3);
         const int nCount = args.GetInt(2);
         writes.push_back({args.GetInt(0), args.GetInt(1),

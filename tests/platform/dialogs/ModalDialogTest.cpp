@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/dialogs/DialogDriver.h"
@@ -46,6 +47,23 @@ TEST_F(ModalDialog, EachWayOfEndingGivesItsResult) {
         EXPECT_EQ(dialog.m_hWnd, nullptr);
     }
     EXPECT_EQ(dialogs.nUnscripted, 0);
+}
+
+// Memory that runs out inside the dialog's loop leaves DoModal as the exception, and the window
+// goes before the loop it refers to: nothing is left to end a loop that is gone.
+TEST_F(ModalDialog, AnExceptionInsideTheLoopDestroysTheWindowBeforeDoModalLeaves) {
+    {
+        CFormDialog dialog(kFormTemplate, &owner);
+        dialogs.Then(kFormTemplate, [](DialogDriver&) { throw std::bad_alloc(); });
+        EXPECT_THROW(dialog.DoModal(), std::bad_alloc);
+        EXPECT_EQ(dialog.m_hWnd, nullptr);
+    }
+    ASSERT_EQ(dialogs.events.size(), 2u);
+    EXPECT_FALSE(dialogs.events[1].bOpened);
+    // The next dialog runs as usual.
+    CFormDialog next(kFormTemplate, &owner);
+    dialogs.Then(kFormTemplate, [](DialogDriver& d) { d.PressEnter(); });
+    EXPECT_EQ(next.DoModal(), IDOK);
 }
 
 TEST_F(ModalDialog, TimersOfOtherWindowsAndOfTheDialogFireInsideItsLoop) {
