@@ -1,6 +1,7 @@
 // The polling cycle: the start timer, the polling timer's passes over "VUMeters" (and "PlugIns"
 // after every 20th successful read), the processor question, and suspending and resuming.
 #include <memory>
+#include <new>
 
 #include "control/CZARN_DataManagerCtrl.h"
 #include "control/DataManagerTimers.h"
@@ -21,6 +22,8 @@ constexpr SHORT kReadsPerPlugInsRead = 20;
 constexpr UINT kSystemQuestionStyle = MB_SYSTEMMODAL | MB_RETRYCANCEL;  // 4101
 constexpr UINT kHostQuestionStyle = MB_RETRYCANCEL;                     // 5
 constexpr const char* kQuestion = "The processor is not responding.\n Do you want to leave or retry";
+constexpr const char* kNoMemoryForQuestion =
+    "\tERROR! DataManager On Timer: out of memory for the question, retrying\n";
 
 }  // namespace
 
@@ -96,11 +99,21 @@ void CZARN_DataManagerCtrl::AskAfterSilentProcessor(zplat::CriticalSectionScope&
 
     // The lock stays held while the question's loop runs; the same thread may enter again.
     UINT nAnswer = 0;
-    if (m_pMessageBox != nullptr) {
-        m_pMessageBox->SetDefaultButton(IDRETRY);
-        nAnswer = m_pMessageBox->CreateMessageBox(this, "", kQuestion, kHostQuestionStyle);
-    } else {
-        nAnswer = static_cast<UINT>(AfxMessageBox(kQuestion, kSystemQuestionStyle, 0));
+    try {
+        if (m_pMessageBox != nullptr) {
+            m_pMessageBox->SetDefaultButton(IDRETRY);
+            nAnswer = m_pMessageBox->CreateMessageBox(this, "", kQuestion, kHostQuestionStyle);
+        } else {
+            nAnswer = static_cast<UINT>(AfxMessageBox(kQuestion, kSystemQuestionStyle, 0));
+        }
+    } catch (const std::bad_alloc&) {
+        // No memory to put the question: nobody has chosen to leave, so the control goes on
+        // retrying on its own, once a second, as when the host wants no boxes. The next silent
+        // read asks again.
+        if (m_hWnd != nullptr) SetTimer(kPollTimerId, kSilentRetryPeriodMs, nullptr);
+        lock.Leave();
+        _AfxZARNErrorHandlingAddErrorMsg(0, kNoMemoryForQuestion);
+        return;
     }
 
     // The control's window went while the question was open (the host destroyed it, or released

@@ -2,7 +2,9 @@
 // timers, and the question when the processor stops answering.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <new>
 
 #include "control/DataManagerTimers.h"
 #include "outside/CZARN_Dialog.h"
@@ -333,6 +335,29 @@ TEST_F(PollingCycle, DestroyingTheWindowInsideTheQuestionEndsItAndThePass) {
         log.Clear();
         AdvanceTime(Duration(2000));  // no timer of the control is left
         EXPECT_TRUE(Logged().empty());
+    }
+}
+
+// Memory that runs out while the question is put: nothing leaves the timer into the host's
+// loop, nobody chose to leave, so the control retries on its own once a second.
+TEST_F(PollingCycle, AQuestionThatRunsOutOfMemoryRetriesEverySecond) {
+    for (bool bHostStyled : {false, true}) {
+        SCOPED_TRACE(bHostStyled ? "host-styled question" : "system question");
+        if (bHostStyled) tools.information["MESSAGEBOX"] = "style";
+        ctrl->firings.clear();
+        StartPolling();
+        const long long nStart = clock.Now().time_since_epoch() / std::chrono::milliseconds(1);
+        processor.Script(Silent());
+        user.Then([](const zplat::MessageBoxRequest&) -> int { throw std::bad_alloc(); });
+        EXPECT_NO_THROW(AdvanceTime(Duration(50)));
+        ExpectLockReleased();
+        EXPECT_EQ(
+            Logged(),
+            (std::vector<std::string>{
+                kOnTimer, "\tERROR! DataManager On Timer: out of memory for the question, retrying\n"}));
+        AdvanceTime(Duration(1000));
+        EXPECT_EQ(ctrl->TimesOf(kPollTimerId), (std::vector<long long>{nStart + 50, nStart + 1050}));
+        ctrl->SuspendRead();
     }
 }
 

@@ -25,7 +25,9 @@
 #include "platform/com/Variant.h"
 #include "platform/core/AllocationFaults.h"
 #include "platform/dialogs/DialogDriver.h"
+#include "platform/dialogs/MessageBoxStyles.h"
 #include "platform/dialogs/ScriptedDialogPresenter.h"
+#include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/MessageLoop.h"
 #include "tests/reliability/AllocationFailureHost.h"
 
@@ -229,6 +231,8 @@ protected:
     zplat::ScopedClock m_clockScope{clock};
     // The about box closes as soon as it is open, as a user pressing Enter would.
     zplat::ScriptedDialogPresenter dialogs;
+    // The user who answers the processor's question; a fresh one for every run.
+    std::optional<zplat::ScriptedPresenter> user;
     std::optional<AllocationFailureHost> host;
 };
 
@@ -286,10 +290,12 @@ TEST_F(AllocationFailureLoop, APollingPassThatRunsOutOfMemoryLeavesEachValueOldO
     struct Case {
         const char* pszWhat;
         int nPassesBefore;  // unfailing passes before the one that fails
+        bool bSilent;       // the processor does not answer it, and the user answers Retry
     };
     const Case cases[] = {
-        {"the first pass", 0},
-        {"the twentieth pass, which reads the plug-ins too", 19},
+        {"the first pass", 0, false},
+        {"the twentieth pass, which reads the plug-ins too", 19, false},
+        {"a pass that finds the processor silent and asks the user", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhat);
@@ -300,6 +306,12 @@ TEST_F(AllocationFailureLoop, APollingPassThatRunsOutOfMemoryLeavesEachValueOldO
             LinkMeters(*host);
             host->StartPolling();
             for (int i = 0; i < c.nPassesBefore; ++i) zplat::AdvanceTime(zplat::Duration(kPollPeriodMs));
+            user.reset();
+            user.emplace();
+            if (c.bSilent) {
+                host->processor.Script({std::nullopt, 54, 1});
+                user->Press(IDRETRY);
+            }
         };
         RegistrySnapshot before, after;
         int nReadsInPass = 0;
@@ -312,7 +324,8 @@ TEST_F(AllocationFailureLoop, APollingPassThatRunsOutOfMemoryLeavesEachValueOldO
             nReadsInPass = host->nReads - nReads;
             after = host->Snapshot(problems);
             ASSERT_TRUE(problems.empty()) << Describe(problems);
-            ASSERT_NE(before, after);
+            ASSERT_EQ(before == after, c.bSilent);
+            ASSERT_EQ(user->shown.size(), c.bSilent ? 1u : 0u);
         }
         bool bEscaped = false;
         const int nLast = ForEveryFailingAllocation(
@@ -339,10 +352,14 @@ TEST_F(AllocationFailureLoop, APollingPassThatRunsOutOfMemoryLeavesEachValueOldO
                     EXPECT_TRUE(now == after) << "n=" << n;
                     return;
                 }
-                // Polling goes on: the next tick reads the meters again, and each shows the
+                // Polling goes on: the next tick reads the meters again (within the second of
+                // the silent retry when the question could not be put), and each shows the
                 // newest block.
                 const int nReadsAfterFailure = host->nReads;
-                zplat::AdvanceTime(zplat::Duration(kPollPeriodMs));
+                for (int nWaited = 0;
+                     nWaited < static_cast<int>(kSilentRetryPeriodMs) && host->nReads == nReadsAfterFailure;
+                     nWaited += static_cast<int>(kPollPeriodMs))
+                    zplat::AdvanceTime(zplat::Duration(kPollPeriodMs));
                 ASSERT_EQ(host->nReads, nReadsAfterFailure + 1) << "n=" << n << ": polling stopped";
                 const FakeCommunicationLayer::Request& last = host->processor.requests.back();
                 ASSERT_EQ(last.nSize, 16) << "n=" << n << ": the meters were not read";
@@ -358,8 +375,11 @@ TEST_F(AllocationFailureLoop, APollingPassThatRunsOutOfMemoryLeavesEachValueOldO
             },
             kRunLimit);
         EXPECT_GE(nLast, 1);
-        EXPECT_GE(nReadsInPass, 1);
-        Report(c.nPassesBefore == 0 ? "polling pass" : "polling pass with the plug-ins", nLast);
+        EXPECT_EQ(nReadsInPass, c.nPassesBefore == 19 ? 2 : 1);
+        Report(c.bSilent              ? "polling pass with the question"
+               : c.nPassesBefore == 0 ? "polling pass"
+                                      : "polling pass with the plug-ins",
+               nLast);
     }
 }
 
