@@ -1,6 +1,7 @@
 // Reading "Preset" or "Settings" at once when the host asks, and the ReloadPresets method, which
 // takes no part in it.
 #include <memory>
+#include <new>
 
 #include "control/CZARN_DataManagerCtrl.h"
 #include "outside/CBstr.h"
@@ -8,13 +9,21 @@
 
 using zplat::CriticalSectionScope;
 
+// Memory that runs out during a reload ends it like any other failure: silently, with the
+// sender answered as always.
 LRESULT CZARN_DataManagerCtrl::OnReloadPreset(WPARAM, LPARAM) {
-    ReloadGroup("Preset");
+    try {
+        ReloadGroup("Preset");
+    } catch (const std::bad_alloc&) {
+    }
     return 0;
 }
 
 LRESULT CZARN_DataManagerCtrl::OnReloadSettings(WPARAM, LPARAM) {
-    ReloadGroup("Settings");
+    try {
+        ReloadGroup("Settings");
+    } catch (const std::bad_alloc&) {
+    }
     return 0;
 }
 

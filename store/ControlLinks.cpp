@@ -1,5 +1,7 @@
 // Links between variables and the host's controls: making and breaking them, and the three
 // registered messages through which a linked control asks for its values.
+#include <new>
+
 #include "control/CZARN_DataManagerCtrl.h"
 #include "outside/CZARN_Data.h"
 #include "outside/ZARN_ErrorHandling.h"
@@ -55,14 +57,20 @@ void CZARN_DataManagerCtrl::ForLinkMessage(WPARAM wParam, LPARAM lParam, Action 
     // A zero address names no variable or no control: the message then does nothing, rather
     // than reading "(null)" as a name.
     if (wParam == 0 || lParam == 0) return;
-    CriticalSectionScope lock(&m_csAccess);
-    CString strName;
-    strName.Format("%s", reinterpret_cast<const char*>(lParam));
-    CZARN_Data* pVariable = FindVariable(strName);
-    if (pVariable == nullptr) return;
-    CString strControl;
-    strControl.Format("%s", reinterpret_cast<const char*>(wParam));
-    action(*pVariable, strControl);
+    // Memory that runs out while the names are copied or the controls refreshed ends the message
+    // there: the sender, possibly on another thread, gets its answer as always, and the control
+    // it named is refreshed again by the next message or pass.
+    try {
+        CriticalSectionScope lock(&m_csAccess);
+        CString strName;
+        strName.Format("%s", reinterpret_cast<const char*>(lParam));
+        CZARN_Data* pVariable = FindVariable(strName);
+        if (pVariable == nullptr) return;
+        CString strControl;
+        strControl.Format("%s", reinterpret_cast<const char*>(wParam));
+        action(*pVariable, strControl);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 LRESULT CZARN_DataManagerCtrl::OnUpdateData(WPARAM wParam, LPARAM lParam) {

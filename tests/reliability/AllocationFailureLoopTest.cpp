@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "control/AboutTemplate.h"
+#include "control/DataManagerMessages.h"
 #include "control/DataManagerTimers.h"
 #include "outside/CBstr.h"
 #include "outside/CZARN_Data.h"
@@ -29,6 +30,7 @@
 #include "platform/dialogs/ScriptedDialogPresenter.h"
 #include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/MessageLoop.h"
+#include "platform/loop/WindowFunctions.h"
 #include "tests/reliability/AllocationFailureHost.h"
 
 namespace zarn::test {
@@ -564,6 +566,70 @@ TEST_F(AllocationFailureLoop, EachDispatchMethodAnswersWholeOrWithTheAutomationE
         EXPECT_GE(nLast, 1);
         Report(method.pszName, nLast);
         (void)nAboutBoxes;
+    }
+}
+
+// The registered messages that the host's controls send: memory that runs out while one is
+// handled stays in the control (SendMessageA returns to the host), and what the message does is
+// done whole or not at all.
+TEST_F(AllocationFailureLoop, EachLinkMessageIsHandledWholeOrNotAtAllAndNeverThrowsIntoTheSender) {
+    struct Case {
+        const char* pszWhat;
+        const UINT* pMessage;
+    };
+    const Case cases[] = {
+        {"UM_UPDATEDATA", &UM_UPDATEDATA},           {"UM_UPDATEDATASEND2HARD", &UM_UPDATEDATASEND2HARD},
+        {"UM_INITCONTROL", &UM_INITCONTROL},         {"UM_RELOAD_PRESET", &UM_RELOAD_PRESET},
+        {"UM_RELOAD_SETTINGS", &UM_RELOAD_SETTINGS},
+    };
+    // Names longer than any text kept inline, so that their copies take memory.
+    static const char kControl[] = "the meter of the first input, as the host names it";
+    static const char kVariable[] = "INPUT1_METER";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        auto prepare = [&] {
+            host.reset();
+            host.emplace(clock);
+            host->Load(ExampleDescription().c_str());
+            host->ctrl->LinkToVariable(kVariable, 0, kControl, host->meter.AsLinkPointer());
+            host->StartPolling();
+        };
+        bool bEscaped = false;
+        auto send = [&] {
+            try {
+                SendMessageA(host->ctrl->GetSafeHwnd(), *c.pMessage, reinterpret_cast<WPARAM>(kControl),
+                             reinterpret_cast<LPARAM>(kVariable));
+            } catch (const std::bad_alloc&) {
+                bEscaped = true;
+            }
+        };
+        RegistrySnapshot before, after;
+        {
+            std::vector<std::string> problems;
+            prepare();
+            before = host->Snapshot(problems);
+            send();
+            after = host->Snapshot(problems);
+            ASSERT_TRUE(problems.empty()) << Describe(problems);
+        }
+        const int nLast = ForEveryFailingAllocation(
+            [&] {
+                prepare();
+                bEscaped = false;
+            },
+            send,
+            [&](int n, bool) {
+                EXPECT_FALSE(bEscaped)
+                    << "n=" << n << ": running out of memory left the handler into the sender";
+                EXPECT_TRUE(host->LockReleased()) << "n=" << n;
+                std::vector<std::string> problems;
+                const RegistrySnapshot now = host->Snapshot(problems);
+                EXPECT_TRUE(problems.empty()) << "n=" << n << ": " << Describe(problems);
+                ExpectEachEntryBeforeOrAfter(now, before, after, n);
+            },
+            kRunLimit);
+        EXPECT_GE(nLast, 1);
+        Report(c.pszWhat, nLast);
     }
 }
 
