@@ -2,6 +2,7 @@
 // layout, and the right-click that turns a variable into a description.
 #include "ui/CVariableDlg.h"
 
+#include <new>
 #include <utility>
 
 #include "control/DataManagerMessages.h"
@@ -93,6 +94,17 @@ CObject* CVariableDlg::GroupOfEntry(int nEntry) const {
 }
 
 void CVariableDlg::RefreshList() {
+    // Memory that runs out during a refresh ends it there, inside the viewer (it runs on a timer
+    // and on the user's choices, with nobody to hand the failure to). A list that was being built
+    // goes again, so the next refresh builds it whole instead of adding its rows a second time.
+    try {
+        FillList();
+    } catch (const std::bad_alloc&) {
+        if (!m_bRowsBuilt) m_lcVariables.SendMessage(LVM_DELETEALLITEMS);
+    }
+}
+
+void CVariableDlg::FillList() {
     zarn::ViewerFormat format = zarn::ViewerFormat::None;
     if (IsChecked(m_pRadioAscii))
         format = zarn::ViewerFormat::Ascii;

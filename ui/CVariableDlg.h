@@ -33,6 +33,7 @@ public:
     // its groups in the combo box. The rows are rebuilt at the next selection.
     void SetGroups(const CObArray& groups);
     // Builds the rows of the selected group, or rewrites their Value cells when they exist.
+    // Never throws: memory that runs out ends the refresh, and a list half built goes again.
     void RefreshList();
 
     CString m_strDescription;  // the description last accepted in the configuration dialog
@@ -63,6 +64,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void FillList();
     struct RowText {
         CString strName;  // only while the rows are to be built
         bool bHasValues = false;

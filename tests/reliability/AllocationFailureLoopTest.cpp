@@ -32,6 +32,8 @@
 #include "platform/loop/MessageLoop.h"
 #include "platform/loop/WindowFunctions.h"
 #include "tests/reliability/AllocationFailureHost.h"
+#include "ui/CVariableDlg.h"
+#include "ui/ViewerTemplate.h"
 
 namespace zarn::test {
 namespace {
@@ -626,6 +628,79 @@ TEST_F(AllocationFailureLoop, EachLinkMessageIsHandledWholeOrNotAtAllAndNeverThr
                 const RegistrySnapshot now = host->Snapshot(problems);
                 EXPECT_TRUE(problems.empty()) << "n=" << n << ": " << Describe(problems);
                 ExpectEachEntryBeforeOrAfter(now, before, after, n);
+            },
+            kRunLimit);
+        EXPECT_GE(nLast, 1);
+        Report(c.pszWhat, nLast);
+    }
+}
+
+// The variable viewer of debug mode builds its list when the user picks a group and refreshes
+// it on a timer of its own: memory that runs out meanwhile stays in the viewer, and the list
+// then shows every row once, with the values held.
+TEST_F(AllocationFailureLoop, AViewerThatRunsOutOfMemoryKeepsItsListWhole) {
+    auto shown = [&] {
+        std::vector<std::pair<std::string, std::string>> rows;
+        CListCtrl& list = host->ctrl->m_pVariableDlg->m_lcVariables;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            rows.emplace_back(list.GetItemText(i, 0).GetString(), list.GetItemText(i, 1).GetString());
+        return rows;
+    };
+    // The meters' group, picked from the drop-down: the list is built and the refresh starts.
+    auto pick = [&] {
+        zplat::DialogDriver viewer(*host->ctrl->m_pVariableDlg);
+        viewer.OpenDropDown(IDC_GROUP_COMBO);
+        viewer.CloseDropDown(IDC_GROUP_COMBO, 0);
+    };
+    const std::vector<std::string> meters = {"INPUT1_METER", "INPUT2_METER", "INPUT3_METER", "INPUT4_METER",
+                                             "INPUT5_METER", "INPUT6_METER", "INPUT7_METER", "INPUT8_METER"};
+    struct Case {
+        const char* pszWhat;
+        bool bPickedBefore;  // the list is built before the failing step
+    };
+    const Case cases[] = {{"viewer refresh", true}, {"viewer list built", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        auto prepare = [&] {
+            host.reset();
+            host.emplace(clock);
+            host->tools.information["DEBUG"] = "DEBUG";
+            host->Load(ExampleDescription().c_str());
+            host->StartPolling();
+            if (c.bPickedBefore) pick();
+        };
+        bool bEscaped = false;
+        const int nLast = ForEveryFailingAllocation(
+            [&] {
+                prepare();
+                bEscaped = false;
+            },
+            [&] {
+                try {
+                    if (c.bPickedBefore) {
+                        zplat::AdvanceTime(zplat::Duration(kRefreshPeriodMs));
+                    } else {
+                        pick();
+                    }
+                } catch (const std::bad_alloc&) {
+                    bEscaped = true;
+                }
+            },
+            [&](int n, bool) {
+                EXPECT_FALSE(bEscaped) << "n=" << n << ": running out of memory left the viewer";
+                EXPECT_TRUE(host->LockReleased()) << "n=" << n;
+                zplat::AdvanceTime(zplat::Duration(kRefreshPeriodMs));
+                // The user picks again when the pick itself did not take.
+                if (shown().empty()) pick();
+                const auto rows = shown();
+                ASSERT_EQ(rows.size(), meters.size()) << "n=" << n;
+                for (std::size_t i = 0; i < rows.size(); ++i) {
+                    EXPECT_EQ(rows[i].first, meters[i]) << "n=" << n;
+                    const LONG lLevel = host->ctrl->GetSingleValue(meters[i].c_str(), 0);
+                    const LONG lPeak = host->ctrl->GetSingleValue(meters[i].c_str(), 1);
+                    EXPECT_EQ(rows[i].second, std::to_string(lLevel) + " " + std::to_string(lPeak) + " ")
+                        << "n=" << n;
+                }
             },
             kRunLimit);
         EXPECT_GE(nLast, 1);
