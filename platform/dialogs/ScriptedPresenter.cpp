@@ -36,7 +36,7 @@ void ScriptedPresenter::Present(MessageBoxSession& session) {
         int nAnswer = session.Request().CloseAnswer();
         std::optional<Step> step;
         {
-            const HeapFaultPause pause;
+            const HeapFaultPause bookkeeping;
             if (m_steps.empty()) {
                 ++nUnscripted;
             } else {
