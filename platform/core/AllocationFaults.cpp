@@ -19,6 +19,7 @@ std::array<std::atomic<bool>, 2> g_fired{};
 thread_local int t_heapCountdown = 0;
 thread_local bool t_heapFired = false;
 thread_local int t_heapPauses = 0;
+thread_local long long t_heapCount = 0;
 
 std::size_t Index(AllocSite site) {
     return static_cast<std::size_t>(site);
@@ -44,7 +45,9 @@ void ResetAllocationFaults() {
 
 bool ShouldFailAllocation(AllocSite site) {
     if (site == AllocSite::Heap) {
-        if (t_heapCountdown == 0 || t_heapPauses > 0 || --t_heapCountdown > 0) return false;
+        if (t_heapPauses > 0) return false;
+        ++t_heapCount;
+        if (t_heapCountdown == 0 || --t_heapCountdown > 0) return false;
         t_heapFired = true;
         return true;
     }
@@ -63,6 +66,10 @@ bool ShouldFailAllocation(AllocSite site) {
 bool AllocationFaultFired(AllocSite site) {
     if (site == AllocSite::Heap) return t_heapFired;
     return g_fired[Index(site)].load();
+}
+
+long long HeapAllocationCount() {
+    return t_heapCount;
 }
 
 HeapFaultPause::HeapFaultPause() {

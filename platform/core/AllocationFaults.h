@@ -25,6 +25,9 @@ void ResetAllocationFaults();
 bool ShouldFailAllocation(AllocSite site);
 // Whether the fault armed last at that site has fired (for Heap: on the calling thread).
 bool AllocationFaultFired(AllocSite site);
+// How many allocations the calling thread has asked the Heap site about (paused ones aside),
+// armed or not: a program that replaces operator new counts with it what an operation takes.
+long long HeapAllocationCount();
 
 // While one lives on a thread, that thread's allocations neither count nor fail at the Heap
 // site: what a test plays of the host (its fakes, the log's tap) takes memory without moving the

@@ -1,5 +1,6 @@
 // The error log in the steady state: a trace entry allocates nothing, whether a file is open or
-// not. This program counts every allocation its threads make, each thread its own.
+// not. This program counts every allocation its threads make, each thread its own
+// (tests/support/HeapOperatorNew.cpp).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,33 +11,7 @@
 #include <string>
 
 #include "outside/ZARN_ErrorHandling.h"
-
-namespace {
-
-thread_local std::size_t t_nAllocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t nSize) {
-    ++t_nAllocations;
-    if (void* p = std::malloc(nSize != 0 ? nSize : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t nSize) {
-    return ::operator new(nSize);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "platform/core/AllocationFaults.h"
 
 namespace {
 
@@ -59,14 +34,14 @@ TEST(ZARN_ErrorLogAllocationTest, ATraceEntryAllocatesNothing) {
         // The first entries may load the time zone.
         for (int i = 0; i < 10; ++i)
             _AfxZARNErrorHandlingAddErrorMsg(0, "CZARN_DataManagerCtrl::SetSingleValue");
-        const std::size_t nBefore = t_nAllocations;
+        const long long nBefore = zplat::HeapAllocationCount();
         // Enough to go round the log's buffer and rotate the file: the thread that logs may
         // write the file itself.
         for (int i = 0; i < 20000; ++i) {
             _AfxZARNErrorHandlingAddErrorMsg(0, "CZARN_DataManagerCtrl::SetSingleValue");
             _AfxZARNErrorHandlingAddErrorMsg(0, "\tINFORMATION! DataManager On Timer");
         }
-        EXPECT_EQ(t_nAllocations - nBefore, 0u);
+        EXPECT_EQ(zplat::HeapAllocationCount() - nBefore, 0);
         _AfxZARNErrorHandlingUnInitialise();
     }
     std::error_code error;

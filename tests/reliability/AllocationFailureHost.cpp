@@ -1,5 +1,7 @@
 #include "tests/reliability/AllocationFailureHost.h"
 
+#include <new>
+
 #include "control/DataManagerTimers.h"
 #include "outside/CZARN_Data.h"
 #include "outside/CZARN_Group.h"
@@ -88,6 +90,15 @@ RegistrySnapshot AllocationFailureHost::Snapshot(std::vector<std::string>& rProb
 bool AllocationFailureHost::LockReleased() const {
     return zplat::CriticalSectionDepth(&ctrl->m_csAccess) == 0 &&
            !zplat::CriticalSectionHeld(&ctrl->m_csAccess);
+}
+
+bool EscapesOutOfMemory(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
+    return false;
 }
 
 int ForEveryFailingAllocation(const std::function<void()>& setup, const std::function<void()>& operation,

@@ -71,6 +71,10 @@ public:
     int nReads = 0;  // the processor's reads so far
 };
 
+// Runs what the host's loop, a sender or the user runs (a tick, a sent message, a click) and
+// tells whether std::bad_alloc came out of it: the control must keep that to itself.
+bool EscapesOutOfMemory(const std::function<void()>& run);
+
 // Runs setup, then operation with the nth allocation of the calling thread failing, then check,
 // for n = 1, 2, ... until an operation ends without the fault having fired. setup and check run
 // with no fault armed; each n gets a fresh state from setup. check gets n and whether the fault

@@ -87,6 +87,18 @@ void ExpectEachEntryBeforeOrAfter(const RegistrySnapshot& now, const RegistrySna
     }
 }
 
+// The lock is free, the registry consistent, and each of its entries as before or after.
+RegistrySnapshot ExpectLockFreeAndEachEntryBeforeOrAfter(const AllocationFailureHost& host,
+                                                         const RegistrySnapshot& before,
+                                                         const RegistrySnapshot& after, int n) {
+    EXPECT_TRUE(host.LockReleased()) << "n=" << n;
+    std::vector<std::string> problems;
+    RegistrySnapshot now = host.Snapshot(problems);
+    EXPECT_TRUE(problems.empty()) << "n=" << n << ": " << Describe(problems);
+    ExpectEachEntryBeforeOrAfter(now, before, after, n);
+    return now;
+}
+
 // A load that stopped: every record applied before the failure stays, each one whole; a group
 // not read yet leaves the variables it brought with the values they start with (or, for a
 // variable that was there before, the values it held).
@@ -333,25 +345,14 @@ TEST_F(AllocationFailureLoop, APollingPassThatRunsOutOfMemoryLeavesEachValueOldO
         }
         bool bEscaped = false;
         const int nLast = ForEveryFailingAllocation(
+            prepare,
             [&] {
-                prepare();
-                bEscaped = false;
-            },
-            [&] {
-                try {
-                    zplat::AdvanceTime(zplat::Duration(kPollPeriodMs));
-                } catch (const std::bad_alloc&) {
-                    bEscaped = true;
-                }
+                bEscaped = EscapesOutOfMemory([] { zplat::AdvanceTime(zplat::Duration(kPollPeriodMs)); });
             },
             [&](int n, bool bFired) {
                 EXPECT_FALSE(bEscaped)
                     << "n=" << n << ": running out of memory left the timer into the host's loop";
-                EXPECT_TRUE(host->LockReleased()) << "n=" << n;
-                std::vector<std::string> problems;
-                const RegistrySnapshot now = host->Snapshot(problems);
-                EXPECT_TRUE(problems.empty()) << "n=" << n << ": " << Describe(problems);
-                ExpectEachEntryBeforeOrAfter(now, before, after, n);
+                const RegistrySnapshot now = ExpectLockFreeAndEachEntryBeforeOrAfter(*host, before, after, n);
                 if (!bFired) {
                     EXPECT_TRUE(now == after) << "n=" << n;
                     return;
@@ -598,12 +599,10 @@ TEST_F(AllocationFailureLoop, EachLinkMessageIsHandledWholeOrNotAtAllAndNeverThr
         };
         bool bEscaped = false;
         auto send = [&] {
-            try {
+            bEscaped = EscapesOutOfMemory([&] {
                 SendMessageA(host->ctrl->GetSafeHwnd(), *c.pMessage, reinterpret_cast<WPARAM>(kControl),
                              reinterpret_cast<LPARAM>(kVariable));
-            } catch (const std::bad_alloc&) {
-                bEscaped = true;
-            }
+            });
         };
         RegistrySnapshot before, after;
         {
@@ -615,19 +614,11 @@ TEST_F(AllocationFailureLoop, EachLinkMessageIsHandledWholeOrNotAtAllAndNeverThr
             ASSERT_TRUE(problems.empty()) << Describe(problems);
         }
         const int nLast = ForEveryFailingAllocation(
-            [&] {
-                prepare();
-                bEscaped = false;
-            },
-            send,
+            prepare, send,
             [&](int n, bool) {
                 EXPECT_FALSE(bEscaped)
                     << "n=" << n << ": running out of memory left the handler into the sender";
-                EXPECT_TRUE(host->LockReleased()) << "n=" << n;
-                std::vector<std::string> problems;
-                const RegistrySnapshot now = host->Snapshot(problems);
-                EXPECT_TRUE(problems.empty()) << "n=" << n << ": " << Describe(problems);
-                ExpectEachEntryBeforeOrAfter(now, before, after, n);
+                const RegistrySnapshot now = ExpectLockFreeAndEachEntryBeforeOrAfter(*host, before, after, n);
             },
             kRunLimit);
         EXPECT_GE(nLast, 1);
@@ -671,20 +662,15 @@ TEST_F(AllocationFailureLoop, AViewerThatRunsOutOfMemoryKeepsItsListWhole) {
         };
         bool bEscaped = false;
         const int nLast = ForEveryFailingAllocation(
+            prepare,
             [&] {
-                prepare();
-                bEscaped = false;
-            },
-            [&] {
-                try {
+                bEscaped = EscapesOutOfMemory([&] {
                     if (c.bPickedBefore) {
                         zplat::AdvanceTime(zplat::Duration(kRefreshPeriodMs));
                     } else {
                         pick();
                     }
-                } catch (const std::bad_alloc&) {
-                    bEscaped = true;
-                }
+                });
             },
             [&](int n, bool) {
                 EXPECT_FALSE(bEscaped) << "n=" << n << ": running out of memory left the viewer";

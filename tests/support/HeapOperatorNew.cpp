@@ -1,7 +1,9 @@
-// The global operator new of the allocation-failure program: every allocation of the calling
-// thread counts at the Heap fault site, and the armed one fails as the heap running dry would
-// (std::bad_alloc, or null for the nothrow forms). Everything else goes to the C heap, so the
-// sanitizers and valgrind still see every block.
+// A global operator new for the programs that count or fail allocations (compiled into each such
+// program, never into a library): every allocation of the calling thread counts at the Heap
+// fault site (zplat::HeapAllocationCount), and an armed one fails as the heap running dry would
+// (std::bad_alloc, or null for the nothrow forms). The blocks come from the C heap, so the
+// sanitizers still see every one. Under valgrind, whose allocator takes this one's place,
+// nothing counts.
 #include <cstddef>
 #include <cstdlib>
 #include <new>
