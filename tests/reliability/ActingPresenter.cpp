@@ -29,9 +29,11 @@ void ActingPresenter::Present(zplat::MessageBoxSession& session) {
     auto pOpen = std::make_shared<Open>(m_nDepth);
     Box box{session, m_nDepth, 0};
     if (const std::function<void(Box&)> open = onOpen) open(box);
-    session.Loop().SetIdleHandler([this, &session, pOpen, nDepth = box.nDepth, nIdle = 0]() mutable {
+    // The loop calls a copy of its handler: the count lives beside it.
+    auto pIdle = std::make_shared<int>(0);
+    session.Loop().SetIdleHandler([this, &session, pOpen, pIdle, nDepth = box.nDepth] {
         if (!session.IsOpen()) return;
-        Box idle{session, nDepth, ++nIdle};
+        Box idle{session, nDepth, ++*pIdle};
         if (onIdle) {
             // A copy: the step may set another.
             const std::function<void(Box&)> step = onIdle;
