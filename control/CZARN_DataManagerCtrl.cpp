@@ -45,8 +45,10 @@ CZARN_DataManagerCtrl::~CZARN_DataManagerCtrl() {
     _AfxZARNErrorHandlingAddErrorMsg(0, "CZARN_DataManagerCtrl::~CZARN_DataManagerCtrl");
 
     // The viewer reads the groups on every refresh: its window (and so its timer) goes, and it
-    // lets go of them, before they are deleted. It deletes none of them itself.
-    delete m_pVariableDlg;
+    // lets go of them, before they are deleted. It deletes none of them itself. When the host let
+    // the control go from inside one of the viewer's handlers, the viewer itself goes once that
+    // handler has returned.
+    if (m_pVariableDlg != nullptr) m_pVariableDlg->DestroyAndDelete();
     m_pVariableDlg = nullptr;
 
     // Variables first: a group's destructor never touches its elements, and a variable placed

@@ -91,6 +91,13 @@ bool CZARN_DataManagerCtrl::RunPollingPass() {
 
 void CZARN_DataManagerCtrl::AskAfterSilentProcessor(zplat::CriticalSectionScope& lock) {
     KillTimer(kPollTimerId);
+    // The window went during the read (the host destroyed it, or released the control, from the
+    // processor's call): no timer can be set and nobody is asked; a box without its owner would
+    // put the question to the user on behalf of a control that is gone.
+    if (m_hWnd == nullptr) {
+        lock.Leave();
+        return;
+    }
     if (m_bNoMsgBox) {
         SetTimer(kPollTimerId, kSilentRetryPeriodMs, nullptr);
         lock.Leave();

@@ -31,6 +31,7 @@ BEGIN_MESSAGE_MAP(CVariableDlg, CDialog)
     ON_CBN_EDITCHANGE(IDC_GROUP_COMBO, OnSelchangeGroupCombo)
     ON_WM_TIMER()
     ON_WM_SIZE()
+    ON_WM_DESTROY()
     ON_NOTIFY(NM_RCLICK, IDC_VARIABLE_LIST, OnRclickVariableList)
 END_MESSAGE_MAP()
 // clang-format on
@@ -45,7 +46,9 @@ CVariableDlg::CVariableDlg(CWnd* pParent)
       m_bRowsBuilt(false),
       m_pCommonTools(nullptr),
       m_pcsAccess(nullptr),
-      m_pAlive(std::make_shared<bool>(true)) {}
+      m_pAlive(std::make_shared<bool>(true)),
+      m_nHandling(0),
+      m_bDeleteWhenHandled(false) {}
 
 CVariableDlg::~CVariableDlg() {
     *m_pAlive = false;
@@ -53,6 +56,34 @@ CVariableDlg::~CVariableDlg() {
     m_entrySlots.clear();
     // Here, while the object is still a viewer: the window's timer goes with it.
     DestroyWindow();
+}
+
+void CVariableDlg::DestroyAndDelete() {
+    *m_pAlive = false;
+    m_arrGroups.RemoveAll();
+    m_entrySlots.clear();
+    m_pcsAccess = nullptr;
+    m_pParent = nullptr;
+    DestroyWindow();
+    // A refresh that is running finds no window, no buttons and no groups when it goes on.
+    if (m_nHandling > 0) {
+        m_bDeleteWhenHandled = true;
+        return;
+    }
+    delete this;
+}
+
+LRESULT CVariableDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    struct Handling {
+        CVariableDlg& dlg;
+        explicit Handling(CVariableDlg& d) : dlg(d) { ++dlg.m_nHandling; }
+        ~Handling() {
+            if (--dlg.m_nHandling == 0 && dlg.m_bDeleteWhenHandled) delete &dlg;
+        }
+        Handling(const Handling&) = delete;
+        Handling& operator=(const Handling&) = delete;
+    } handling(*this);
+    return CDialog::WindowProc(message, wParam, lParam);
 }
 
 void CVariableDlg::DoDataExchange(CDataExchange* pDX) {
@@ -192,6 +223,16 @@ void CVariableDlg::OnSize(UINT nType, int cx, int cy) {
     // The first WM_SIZE comes while the window is being made, before the list is bound.
     if (m_lcVariables.GetSafeHwnd() == nullptr) return;
     m_lcVariables.SetWindowPos(nullptr, 0, kListTop, cx, cy - kListTop, SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
+void CVariableDlg::OnDestroy() {
+    // The buttons' objects go with the window: a refresh running further down the stack (the
+    // host destroyed the control's window from inside it) must not ask them any more.
+    m_pRadioAscii = nullptr;
+    m_pRadioDec = nullptr;
+    m_pRadioHex = nullptr;
+    m_pRadioBin = nullptr;
+    CDialog::OnDestroy();
 }
 
 void CVariableDlg::OnRclickVariableList(NMHDR* pNMHDR, LRESULT* pResult) {

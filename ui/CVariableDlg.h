@@ -29,6 +29,12 @@ public:
     // still running (its configuration dialog open) then returns without touching this object.
     ~CVariableDlg() override;
 
+    // The control's end: the window goes (and with it the refresh), and the borrowed groups, the
+    // lock and the control are let go at once. The object is deleted now, or, while one of its
+    // handlers runs further down the stack (the host let the control go from inside a refresh or
+    // a right-click), as soon as that handler has returned.
+    void DestroyAndDelete();
+
     // Takes the control's group array (the same pointers at the same slots) and lists the names of
     // its groups in the combo box. The rows are rebuilt at the next selection.
     void SetGroups(const CObArray& groups);
@@ -51,6 +57,9 @@ public:
     // thread while the viewer reads them. Null: values are read without a lock.
     LPCRITICAL_SECTION m_pcsAccess;
 
+    // Every message of the viewer's window runs with the object held (DestroyAndDelete).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -59,6 +68,7 @@ protected:
     void OnSelchangeGroupCombo();
     void OnTimer(UINT_PTR nIDEvent);
     void OnSize(UINT nType, int cx, int cy);
+    void OnDestroy();
     void OnRclickVariableList(NMHDR* pNMHDR, LRESULT* pResult);
 
     DECLARE_MESSAGE_MAP()
@@ -79,4 +89,8 @@ private:
     std::vector<INT_PTR> m_entrySlots;
     // False once the object is gone; a handler holds a copy across a nested modal loop.
     std::shared_ptr<bool> m_pAlive;
+    // How many of the window's messages are being handled, and whether the object is to go when
+    // the last of them returns.
+    int m_nHandling;
+    bool m_bDeleteWhenHandled;
 };

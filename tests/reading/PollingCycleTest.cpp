@@ -361,6 +361,42 @@ TEST_F(PollingCycle, AQuestionThatRunsOutOfMemoryRetriesEverySecond) {
     }
 }
 
+// The host destroys the control's window from inside the read that answers error 54: nobody is
+// left to ask, whichever way the host wants its boxes (a host-styled box would otherwise come
+// with no owner), and no timer is left.
+TEST_F(PollingCycle, AWindowDestroyedInsideTheSilentReadAsksNothing) {
+    struct Case {
+        const char* pszWhat;
+        const char* pszKey;  // the information the host gives, if any
+        const char* pszValue;
+    };
+    const Case cases[] = {
+        {"system question", nullptr, nullptr},
+        {"host-styled question", "MESSAGEBOX", "style"},
+        {"no boxes", "NoMsgBox", "TRUE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ctrl = std::make_unique<TimerLoggingCtrl>();
+        ctrl->CreateControlWindow();
+        tools.information.clear();
+        if (c.pszKey != nullptr) tools.information[c.pszKey] = c.pszValue;
+        ctrl->SetCommonTools(reinterpret_cast<LONG_PTR>(static_cast<CZARN_OleWndEx*>(&tools)));
+        StartPolling();
+        user.shown.clear();
+        processor.Script(Silent());
+        processor.onRead = [this] { ctrl->DestroyWindow(); };
+        AdvanceTime(Duration(50));
+        processor.onRead = nullptr;
+        EXPECT_TRUE(user.shown.empty());
+        EXPECT_EQ(Logged(), std::vector<std::string>{kOnTimer});
+        ExpectLockReleased();
+        log.Clear();
+        AdvanceTime(Duration(2000));
+        EXPECT_TRUE(Logged().empty());
+    }
+}
+
 TEST_F(PollingCycle, LeavingWithoutAMainFrameLogsAndStops) {
     StartPolling();
     processor.Script(Silent());

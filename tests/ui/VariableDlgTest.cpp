@@ -23,6 +23,7 @@
 #include "tests/support/FakeDisplayManager.h"
 #include "tests/support/ReadingFixture.h"
 #include "tests/support/Snapshot.h"
+#include "tests/support/WindowHook.h"
 #include "ui/CVariableDlg.h"
 #include "ui/ConfigTemplate.h"
 #include "ui/ViewerTemplate.h"
@@ -362,6 +363,48 @@ TEST_F(VariableViewer, TheControlsEndStopsARunningRefreshBeforeTheGroupsGo) {
         ctrl.reset();
         EXPECT_FALSE(::IsWindow(hwndViewer));
         AdvanceTime(Duration(1000));  // a tick now would read freed groups
+    }
+}
+
+// A host that hooks the viewer's windows may end the control, or destroy the control's window,
+// from inside a refresh: the refresh goes on without the buttons, the groups and the lock that
+// went, and the viewer itself goes once the refresh has returned.
+TEST_F(VariableViewer, TheControlsEndFromInsideARefresh) {
+    struct Case {
+        const char* pszWhere;
+        int nId;  // the hooked window
+        UINT message;
+        bool bDeleted;  // else only the control's window goes
+    };
+    const Case cases[] = {
+        {"asking the format buttons, the control deleted", IDC_RADIO_ASCII, BM_GETCHECK, true},
+        {"asking the format buttons, the control's window destroyed", IDC_RADIO_ASCII, BM_GETCHECK, false},
+        {"writing the cells, the control deleted", IDC_VARIABLE_LIST, LVM_SETITEMTEXTA, true},
+        {"writing the cells, the control's window destroyed", IDC_VARIABLE_LIST, LVM_SETITEMTEXTA, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhere);
+        ReadingFixture::ctrl = std::make_unique<TimerLoggingCtrl>();
+        ctrl->CreateControlWindow();
+        ctrl->SetCommonTools(reinterpret_cast<LONG_PTR>(static_cast<CZARN_OleWndEx*>(&tools)));
+        Load(kViewerDescription);
+        ChooseFromDropDown(0);
+        const HWND hwndViewer = Viewer().m_hWnd;
+        WindowHook hook;
+        bool bEnded = false;
+        ASSERT_TRUE(hook.Attach(Viewer().GetDlgItem(c.nId)->GetSafeHwnd(), c.message, [&] {
+            if (bEnded) return;
+            bEnded = true;
+            if (c.bDeleted) {
+                ctrl.reset();
+            } else {
+                ctrl->DestroyWindow();
+            }
+        }));
+        AdvanceTime(Duration(100));  // the next refresh
+        EXPECT_TRUE(bEnded);
+        EXPECT_FALSE(::IsWindow(hwndViewer));
+        AdvanceTime(Duration(1000));  // nothing of the viewer ticks any more
     }
 }
 
