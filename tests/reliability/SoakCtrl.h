@@ -5,7 +5,6 @@
 #include "control/CZARN_DataManagerCtrl.h"
 #include "platform/loop/WindowMessages.h"
 #include "tests/reliability/SoakEvent.h"
-#include "tests/reliability/SoakProcessor.h"
 
 namespace zarn::test {
 

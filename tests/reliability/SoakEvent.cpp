@@ -1,9 +1,17 @@
 #include "tests/reliability/SoakEvent.h"
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 
+#include "platform/loop/Clock.h"
+
 namespace zarn::test {
+
+long long SoakNowMs() {
+    return std::chrono::duration_cast<zplat::Duration>(zplat::CurrentClock().Now().time_since_epoch())
+        .count();
+}
 
 std::string DescribeSoakEvent(const SoakEvent& e) {
     std::ostringstream text;

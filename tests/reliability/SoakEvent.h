@@ -38,6 +38,10 @@ struct SoakEvent {
 
 using SoakEventLog = std::vector<SoakEvent>;
 
+// The clock's time in whole milliseconds, as events record it; the soak moves the clock only by
+// whole milliseconds.
+long long SoakNowMs();
+
 inline SoakEvent MakeSoakEvent(ESoakEvent eKind, long long llAtMs, int nLockDepth, int nA = 0, int nB = 0,
                                int nC = 0) {
     SoakEvent event;

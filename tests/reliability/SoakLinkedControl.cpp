@@ -1,7 +1,5 @@
 #include "tests/reliability/SoakLinkedControl.h"
 
-#include "tests/reliability/SoakProcessor.h"
-
 namespace zarn::test {
 
 void SoakLinkedControl::ShowValues(const char* pszVarName, const LONG* plValues, int nCount) {

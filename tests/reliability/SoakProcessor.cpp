@@ -1,7 +1,5 @@
 #include "tests/reliability/SoakProcessor.h"
 
-#include <chrono>
-
 #include "host/ZARN_DemoBlockingWait.h"
 #include "outside/CBstr.h"
 #include "outside/ZARN_CallForm.h"
@@ -9,11 +7,6 @@
 #include "tests/reliability/SoakRandom.h"
 
 namespace zarn::test {
-
-long long SoakNowMs() {
-    return std::chrono::duration_cast<zplat::Duration>(zplat::CurrentClock().Now().time_since_epoch())
-        .count();
-}
 
 SoakProcessor::SoakProcessor(const SoakSchedule& schedule, SoakEventLog& events,
                              const CRITICAL_SECTION* pLock)

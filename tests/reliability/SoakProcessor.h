@@ -49,7 +49,4 @@ private:
     long long m_nReads = 0;
 };
 
-// The clock's time in whole milliseconds; the soak moves it only by whole milliseconds.
-long long SoakNowMs();
-
 }  // namespace zarn::test

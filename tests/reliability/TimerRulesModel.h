@@ -59,8 +59,8 @@ public:
     // Reads per segment of the schedule, by the time each read began.
     const std::vector<long long>& ReadsPerSegment() const { return m_readsPerSegment; }
 
-    // What the control should have done since the last Take, and the polling texts it should
-    // have logged.
+    // What the control should have done, and the polling texts it should have logged, since the
+    // soak last cleared them.
     SoakEventLog& Events() { return m_events; }
     std::vector<std::string>& LogTexts() { return m_logTexts; }
     // Set when a predicted read finds no record at the processor (the control made fewer).
