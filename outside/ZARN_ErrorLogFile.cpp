@@ -1,6 +1,7 @@
 #include "outside/ZARN_ErrorLogFile.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -365,6 +366,11 @@ void ErrorLogFile::FlushFromSignal() noexcept {
         do {
             pid_t nNobody = 0;
             bHeld = m_nWriter.compare_exchange_strong(nNobody, nSelf);
+            // A moment asleep between tries, so that the writer gets the processor: a spinning
+            // waiter can starve it where threads take turns (one core, or a checker that runs
+            // one thread at a time), and then the wait gives up on a writer that was only slow.
+            // poll is safe in a signal handler.
+            if (!bHeld) ::poll(nullptr, 0, 1);
         } while (!bHeld && MonotonicNanos() < nGiveUp);
     }
     const int fd = m_fd.load();
