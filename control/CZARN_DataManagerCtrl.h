@@ -119,7 +119,8 @@ protected:
     bool RunPollingPass();
     // Error 54: retry silently, or ask the user, with the lock still held; every exit leaves it.
     void AskAfterSilentProcessor(zplat::CriticalSectionScope& lock);
-    // Reads the first group of that name at once (the reload of "Preset" or "Settings").
+    // Reads the first group of that name at once (the reload of "Preset" or "Settings"); never
+    // throws.
     void ReloadGroup(const char* pszGroupName);
     // The first group of that exact name, from slot 0 up, or null.
     CZARN_Group* FindGroup(const char* pszGroupName) const;

@@ -9,29 +9,22 @@
 
 using zplat::CriticalSectionScope;
 
-// Memory that runs out during a reload ends it like any other failure: silently, with the
-// sender answered as always.
 LRESULT CZARN_DataManagerCtrl::OnReloadPreset(WPARAM, LPARAM) {
-    try {
-        ReloadGroup("Preset");
-    } catch (const std::bad_alloc&) {
-    }
+    ReloadGroup("Preset");
     return 0;
 }
 
 LRESULT CZARN_DataManagerCtrl::OnReloadSettings(WPARAM, LPARAM) {
-    try {
-        ReloadGroup("Settings");
-    } catch (const std::bad_alloc&) {
-    }
+    ReloadGroup("Settings");
     return 0;
 }
 
 void CZARN_DataManagerCtrl::ReloadPresets() {}
 
-void CZARN_DataManagerCtrl::ReloadGroup(const char* pszGroupName) {
-    // Held for the whole reload, the blocking read included. Every failure ends it silently:
-    // the processor's silence is the polling cycle's to notice.
+// Held for the whole reload, the blocking read included. Every failure ends it silently, memory
+// running out included, with the sender answered as always: the processor's silence is the
+// polling cycle's to notice.
+void CZARN_DataManagerCtrl::ReloadGroup(const char* pszGroupName) try {
     CriticalSectionScope lock(&m_csAccess);
     if (m_pCommunicationLayer == nullptr) return;
     CZARN_Group* pGroup = FindGroup(pszGroupName);
@@ -44,4 +37,5 @@ void CZARN_DataManagerCtrl::ReloadGroup(const char* pszGroupName) {
     if (nResult == 0 || nError != 0 || !pBlock) return;
     if (static_cast<DWORD>(pBlock->GetLength()) < pGroup->m_dwExpectedLength) return;
     DistributeGroupBlock(*pGroup, *pBlock, /*bFirstRead=*/false);
+} catch (const std::bad_alloc&) {
 }

@@ -141,6 +141,24 @@ void WriteProgID(KeyWriter& writer, REFCLSID clsid, const std::string& strClass,
     writer.Set(std::string(lpszProgID) + "\\CLSID", "", zplat::GuidToString(clsid));
 }
 
+// A server class from this module: what the class had before goes, then its type name, its
+// server, what writeMore adds (given the class key and the module's path) and its ProgID, when
+// there is one; all in one transaction.
+template <class More>
+BOOL WriteServerClass(HINSTANCE hInstance, REFCLSID clsid, LPCSTR lpszProgID, const std::string& strTypeName,
+                      int nRegFlags, More writeMore) {
+    std::string strPath;
+    if (!ModulePath(hInstance, strPath)) return FALSE;
+    const std::string strClass = ClassKey(clsid);
+    return InTransaction([&](KeyWriter& writer) {
+        writer.RemoveClass(clsid, lpszProgID);
+        writer.Set(strClass, "", strTypeName);
+        WriteServer(writer, strClass, strPath, nRegFlags);
+        writeMore(writer, strClass, strPath);
+        WriteProgID(writer, clsid, strClass, lpszProgID, strTypeName);
+    });
+}
+
 }  // namespace
 
 BOOL AfxOleRegisterControlClass(HINSTANCE hInstance, REFCLSID clsid, LPCSTR lpszProgID, UINT idTypeName,
@@ -148,24 +166,19 @@ BOOL AfxOleRegisterControlClass(HINSTANCE hInstance, REFCLSID clsid, LPCSTR lpsz
                                 WORD wVerMajor, WORD wVerMinor) {
     if (lpszProgID != nullptr && !IsValidProgID(lpszProgID)) return FALSE;
     try {
-        std::string strPath;
         std::string strTypeName;
-        if (!ModulePath(hInstance, strPath) || !ModuleString(hInstance, idTypeName, strTypeName))
-            return FALSE;
-        const std::string strClass = ClassKey(clsid);
-        return InTransaction([&](KeyWriter& writer) {
-            writer.RemoveClass(clsid, lpszProgID);
-            writer.Set(strClass, "", strTypeName);
-            WriteServer(writer, strClass, strPath, nRegFlags);
-            writer.Create(strClass + "\\Control");
-            writer.Set(strClass + "\\MiscStatus", "", "0");
-            writer.Set(strClass + "\\MiscStatus\\1", "", std::to_string(dwMiscStatus));
-            writer.Set(strClass + "\\ToolboxBitmap32", "", strPath + ", " + std::to_string(idBitmap));
-            writer.Set(strClass + "\\TypeLib", "", zplat::GuidToString(tlid));
-            writer.Set(strClass + "\\Version", "",
-                       std::to_string(wVerMajor) + "." + std::to_string(wVerMinor));
-            WriteProgID(writer, clsid, strClass, lpszProgID, strTypeName);
-        });
+        if (!ModuleString(hInstance, idTypeName, strTypeName)) return FALSE;
+        return WriteServerClass(
+            hInstance, clsid, lpszProgID, strTypeName, nRegFlags,
+            [&](KeyWriter& writer, const std::string& strClass, const std::string& strPath) {
+                writer.Create(strClass + "\\Control");
+                writer.Set(strClass + "\\MiscStatus", "", "0");
+                writer.Set(strClass + "\\MiscStatus\\1", "", std::to_string(dwMiscStatus));
+                writer.Set(strClass + "\\ToolboxBitmap32", "", strPath + ", " + std::to_string(idBitmap));
+                writer.Set(strClass + "\\TypeLib", "", zplat::GuidToString(tlid));
+                writer.Set(strClass + "\\Version", "",
+                           std::to_string(wVerMajor) + "." + std::to_string(wVerMinor));
+            });
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
@@ -173,16 +186,10 @@ BOOL AfxOleRegisterControlClass(HINSTANCE hInstance, REFCLSID clsid, LPCSTR lpsz
 
 BOOL AfxOleRegisterPropertyPageClass(HINSTANCE hInstance, REFCLSID clsid, UINT idTypeName, int nRegFlags) {
     try {
-        std::string strPath;
         std::string strTypeName;
-        if (!ModulePath(hInstance, strPath) || !ModuleString(hInstance, idTypeName, strTypeName))
-            return FALSE;
-        const std::string strClass = ClassKey(clsid);
-        return InTransaction([&](KeyWriter& writer) {
-            writer.RemoveClass(clsid, nullptr);
-            writer.Set(strClass, "", strTypeName);
-            WriteServer(writer, strClass, strPath, nRegFlags);
-        });
+        if (!ModuleString(hInstance, idTypeName, strTypeName)) return FALSE;
+        return WriteServerClass(hInstance, clsid, nullptr, strTypeName, nRegFlags,
+                                [](KeyWriter&, const std::string&, const std::string&) {});
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
@@ -199,16 +206,8 @@ BOOL RegisterServerClass(HINSTANCE hInstance, REFCLSID clsid, LPCSTR lpszProgID,
                          int nRegFlags) {
     if (lpszProgID != nullptr && !IsValidProgID(lpszProgID)) return FALSE;
     try {
-        std::string strPath;
-        if (!ModulePath(hInstance, strPath)) return FALSE;
-        const std::string strTypeName = lpszTypeName != nullptr ? lpszTypeName : "";
-        const std::string strClass = ClassKey(clsid);
-        return InTransaction([&](KeyWriter& writer) {
-            writer.RemoveClass(clsid, lpszProgID);
-            writer.Set(strClass, "", strTypeName);
-            WriteServer(writer, strClass, strPath, nRegFlags);
-            WriteProgID(writer, clsid, strClass, lpszProgID, strTypeName);
-        });
+        return WriteServerClass(hInstance, clsid, lpszProgID, lpszTypeName != nullptr ? lpszTypeName : "",
+                                nRegFlags, [](KeyWriter&, const std::string&, const std::string&) {});
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
