@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/FileSizeSignalScope.h"
 #include "platform/files/HostPath.h"
 
 CFile::~CFile() {
@@ -98,6 +99,8 @@ bool CFile::WriteAll(const char* pBytes, std::size_t nBytes) {
         errno = EBADF;
         return false;
     }
+    // Past the process's file-size limit a write fails (EFBIG) like one on a full disk.
+    const zplat::FileSizeSignalScope noFileSizeSignal;
     while (nBytes > 0) {
         const ssize_t nWritten = ::write(m_nFd, pBytes, nBytes);
         if (nWritten < 0 && errno == EINTR) continue;

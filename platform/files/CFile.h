@@ -46,7 +46,8 @@ public:
 
 protected:
     bool IsOpen() const { return m_nFd >= 0; }
-    // Writes all nBytes at the current position; false (errno set) when the file takes fewer.
+    // Writes all nBytes at the current position; false (errno set) when the file takes fewer,
+    // a write past the process's file-size limit included (EFBIG: no SIGXFSZ ends the process).
     bool WriteAll(const char* pBytes, std::size_t nBytes);
 
 private:

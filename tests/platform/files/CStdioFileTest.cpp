@@ -131,8 +131,9 @@ TEST_F(CStdioFileTest, AFailedWriteKeepsWhatWasWrittenAndWritesNothingAfter) {
     MakeFolder("Show/DEBUG");
     const fs::path path = root / "Show/DEBUG/VAR.desc";
     // The child's files may grow to 4 bytes; a longer write stops there and the next one fails.
+    // SIGXFSZ keeps its default action, which would end the child: the write must not raise it.
     const int nResult = RunInChild([&] {
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, SIG_DFL);
         rlimit limit{};
         if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
         const rlimit small{4, limit.rlim_max};
