@@ -59,7 +59,8 @@ inline constexpr DWORD STATFLAG_NONAME = 1;
 
 inline constexpr DWORD STGC_DEFAULT = 0;
 
-inline constexpr DWORD LOCK_WRITE = 1;
+// The lock types of LockRegion. The first of them, 1, has no name here: <fcntl.h> defines
+// LOCK_WRITE as a macro of flock's, which would turn a constant of that name into a number.
 inline constexpr DWORD LOCK_EXCLUSIVE = 2;
 inline constexpr DWORD LOCK_ONLYONCE = 4;
 

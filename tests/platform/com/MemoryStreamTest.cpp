@@ -210,8 +210,8 @@ TEST_F(MemoryStreamTest, StatCommitRevertAndLocks) {
     EXPECT_EQ(m_stream->Commit(STGC_DEFAULT), S_OK);
     EXPECT_EQ(m_stream->Revert(), S_OK);
     EXPECT_EQ(SizeOf(m_stream), 3u);
-    EXPECT_EQ(m_stream->LockRegion(Size(0), Size(1), LOCK_WRITE), STG_E_INVALIDFUNCTION);
-    EXPECT_EQ(m_stream->UnlockRegion(Size(0), Size(1), LOCK_WRITE), STG_E_INVALIDFUNCTION);
+    EXPECT_EQ(m_stream->LockRegion(Size(0), Size(1), LOCK_EXCLUSIVE), STG_E_INVALIDFUNCTION);
+    EXPECT_EQ(m_stream->UnlockRegion(Size(0), Size(1), LOCK_EXCLUSIVE), STG_E_INVALIDFUNCTION);
 }
 
 TEST_F(MemoryStreamTest, NullBuffersAreRefused) {
