@@ -293,6 +293,14 @@ HRESULT RegistryStore::Open(const std::string& path) {
             return Refuse(RegistryFailure::CannotOpen, Access::Read,
                           std::string("making the registry's folders: ") + std::strerror(errno));
         }
+        // Only a file can be a registry: the database would write its journal beside a device
+        // (/dev/null-journal) and its pages into it.
+        if (struct stat info{}; stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            return Refuse(RegistryFailure::CannotOpen, Access::Read,
+                          S_ISDIR(info.st_mode)
+                              ? "opening the registry: a folder is at the file's place"
+                              : "opening the registry: not a file but a device, pipe or socket");
+        }
         const int rc =
             sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"Corrupt", Registry::Corrupt, false, 255,
                  "; registry: reading the registry: database disk image is malformed"},
         ToolCase{"AFolder", Registry::Folder, false, 255,
-                 "; registry: opening the registry: unable to open database file (Is a directory)"},
+                 "; registry: opening the registry: a folder is at the file's place"},
         ToolCase{"LockedByAnotherProcess", Registry::Locked, false, 255,
                  "; registry: beginning a registry transaction: the registry database is locked by another "
                  "connection"},
