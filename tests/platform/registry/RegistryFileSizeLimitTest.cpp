@@ -6,8 +6,8 @@
 #include <sys/resource.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "platform/com/RegistryStore.h"
