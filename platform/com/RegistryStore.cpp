@@ -1,6 +1,8 @@
 #include "platform/com/RegistryStore.h"
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <new>
 
 #include "platform/com/RegistryPath.h"
+#include "platform/files/FileSizeSignalScope.h"
 
 namespace zplat {
 namespace {
@@ -98,7 +101,16 @@ bool IsValidName(std::string_view name) {
     return name.find('\0') == std::string_view::npos;
 }
 
-RegistryFailure FailureOf(int rc) {
+// A write of this call went past the file-size limit: the SIGXFSZ it raised is still pending,
+// blocked by the call's FileSizeSignalScope, which takes it away when the call returns.
+bool FileSizeSignalRaised() {
+    sigset_t pending;
+    sigemptyset(&pending);
+    return sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
+}
+
+// nErrno: the system's error the database reports for its latest failed file operation.
+RegistryFailure FailureOf(int rc, int nErrno) {
     switch (rc & 0xFF) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -113,15 +125,40 @@ RegistryFailure FailureOf(int rc) {
             return RegistryFailure::Rejected;
         case SQLITE_CANTOPEN:
             return RegistryFailure::CannotOpen;
+        case SQLITE_READONLY:
+            return RegistryFailure::ReadOnly;
+        case SQLITE_FULL:
+            return RegistryFailure::NoSpace;
+        case SQLITE_IOERR:
+            return FileSizeSignalRaised() || nErrno == EFBIG || nErrno == ENOSPC || nErrno == EDQUOT
+                       ? RegistryFailure::NoSpace
+                       : RegistryFailure::Other;
         default:
             return RegistryFailure::Other;
     }
 }
 
+// Why a file of the registry could not grow. The database calls a full disk SQLITE_FULL and a
+// write past the file-size limit an I/O error; the SIGXFSZ that write raised tells the limit
+// apart. A process under a limit may be at it without a signal (a write cut short there), so
+// the limit is named whenever there is one.
+std::string NoSpaceText() {
+    rlimit limit{};
+    const bool bLimited = getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    const std::string strLimit =
+        bLimited ? "the process's file-size limit (" + std::to_string(limit.rlim_cur) + " bytes)" : "";
+    if (bLimited && FileSizeSignalRaised()) return "a file of the registry would grow past " + strLimit;
+    if (bLimited) return "a file of the registry cannot grow: the disk is full or it reached " + strLimit;
+    return "a file of the registry cannot grow: the disk is full";
+}
+
 // Runs a call that may run out of memory in its own bookkeeping (texts, lists): that is reported,
-// never thrown at the caller; a write level it opened has been rolled back on the way out.
+// never thrown at the caller; a write level it opened has been rolled back on the way out. SQLite
+// writes on the calling thread, inside the call: a write past the file-size limit fails (and is
+// reported) instead of ending the process with SIGXFSZ.
 template <typename Body>
 HRESULT Guard(Body body) {
+    const FileSizeSignalScope fileSizeSignal;
     try {
         return body();
     } catch (const std::bad_alloc&) {
@@ -138,6 +175,10 @@ thread_local RegistryTransaction* t_pInnermost = nullptr;
 
 const RegistryError& LastRegistryError() {
     return t_lastError;
+}
+
+void ClearLastRegistryError() {
+    ClearError();
 }
 
 void SetRegistryBusyTimeout(int milliseconds) {
@@ -173,7 +214,8 @@ RegistryStore::~RegistryStore() {
 }
 
 void RegistryStore::Close() {
-    // Closing undoes a transaction still open on the connection.
+    // Closing undoes a transaction still open on the connection, which writes.
+    const FileSizeSignalScope fileSizeSignal;
     if (m_db != nullptr) sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_nDepth = 0;
@@ -191,15 +233,25 @@ HRESULT RegistryStore::Refuse(RegistryFailure failure, Access access, const std:
 }
 
 HRESULT RegistryStore::Failed(int rc, Access access, const char* pszWhat) {
-    const RegistryFailure failure = FailureOf(rc);
+    const int nErrno = m_db != nullptr ? sqlite3_system_errno(m_db) : 0;
+    const RegistryFailure failure = FailureOf(rc, nErrno);
     std::string text = pszWhat;
     text += ": ";
     if (failure == RegistryFailure::Busy) {
         text += "the registry database is locked by another connection";
     } else if (failure == RegistryFailure::NotRegistry) {
         text += "the file is not a registry database";
+    } else if (failure == RegistryFailure::NoSpace) {
+        text += NoSpaceText();
     } else {
         text += m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        // The system's own word on a file that could not be opened, read or written.
+        const int nPrimary = rc & 0xFF;
+        if ((nPrimary == SQLITE_CANTOPEN || nPrimary == SQLITE_IOERR) && nErrno != 0) {
+            text += " (";
+            text += std::strerror(nErrno);
+            text += ")";
+        }
     }
     // Some failures (a full disk, running out of memory) make the database undo the whole
     // transaction; every level of it then fails until the outermost one ends.
@@ -240,6 +292,14 @@ HRESULT RegistryStore::Open(const std::string& path) {
         if (!MakeRegistryFolders(path)) {
             return Refuse(RegistryFailure::CannotOpen, Access::Read,
                           std::string("making the registry's folders: ") + std::strerror(errno));
+        }
+        // Only a file can be a registry: the database would write its journal beside a device
+        // (/dev/null-journal) and its pages into it.
+        if (struct stat info{}; stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            return Refuse(RegistryFailure::CannotOpen, Access::Read,
+                          S_ISDIR(info.st_mode)
+                              ? "opening the registry: a folder is at the file's place"
+                              : "opening the registry: not a file but a device, pipe or socket");
         }
         const int rc =
             sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -535,6 +595,7 @@ HRESULT RegistryTransaction::Begin() {
 }
 
 HRESULT RegistryTransaction::Begin(RegistryStore& store) {
+    const FileSizeSignalScope fileSizeSignal;
     ClearError();
     if (m_bOpen) return E_UNEXPECTED;
     return Start(store);
@@ -562,6 +623,7 @@ void RegistryTransaction::End() {
 }
 
 HRESULT RegistryTransaction::Commit() {
+    const FileSizeSignalScope fileSizeSignal;
     ClearError();
     if (!m_bOpen) return E_UNEXPECTED;
     const HRESULT hr = m_pStore->CommitLevel();
@@ -571,6 +633,7 @@ HRESULT RegistryTransaction::Commit() {
 
 void RegistryTransaction::Rollback() {
     if (!m_bOpen) return;
+    const FileSizeSignalScope fileSizeSignal;
     m_pStore->RollbackLevel();
     End();
 }

@@ -6,6 +6,9 @@
 //     key path or name, E_UNEXPECTED on a store that is not open, E_OUTOFMEMORY,
 //     REGDB_E_READREGDB when reading (or opening) fails and REGDB_E_WRITEREGDB when writing fails.
 //     LastRegistryError() tells why, e.g. that another connection holds the database locked.
+//   - A write that cannot finish (a full disk, the process's file-size limit) is a failure of the
+//     call like any other: SIGXFSZ is blocked on the calling thread while a call runs, and the
+//     signal such a write raised is taken away before the call returns, so it ends no process.
 //   - A call that writes several rows writes all or none of them. A caller groups several calls in
 //     a RegistryTransaction so that a failure halfway leaves nothing behind.
 #pragma once
@@ -32,6 +35,8 @@ enum class RegistryFailure {
     Busy,         // another connection holds the database locked (longer than the busy timeout)
     OutOfMemory,  // (E_OUTOFMEMORY)
     Rejected,     // the database refused the change (a constraint or trigger of its own)
+    ReadOnly,     // the file (or its folder) cannot be written by this process
+    NoSpace,      // a file of the registry cannot grow: a full disk or the file-size limit
     Broken,       // an earlier failure undid the enclosing transaction; it only rolls back now
     BadName,      // a malformed key path or value name (E_INVALIDARG)
     NotOpen,      // a call on a store that is not open (E_UNEXPECTED)
@@ -42,6 +47,9 @@ struct RegistryError {
     std::string text;  // for people: what failed, the file and the database's own message
 };
 const RegistryError& LastRegistryError();
+// Forgets this thread's latest failure, so that a caller who runs something else that uses the
+// registry (a module's DllRegisterServer) can tell afterwards whether the registry failed in it.
+void ClearLastRegistryError();
 
 // How long a call waits for another connection's lock before it fails as Busy: 2000 ms unless
 // set, never more than 5000 ms. Connections opened afterwards use the new value (tests set 0 so

@@ -235,7 +235,16 @@ TEST_P(RegistrationFailure, LeavesTheClassesAsTheyWere) {
             ASSERT_TRUE(other.QueryText("SELECT value FROM registry_info LIMIT 1").has_value());
             break;
     }
+    zplat::ClearLastRegistryError();
     EXPECT_EQ(failure.hrExpected, failure.bRegister ? module.Register() : module.Unregister());
+    // The registry's own reason outlives the export's result: nothing after the failing call
+    // replaces it.
+    const zplat::RegistryFailure expectedReason =
+        failure.refusal == Refusal::TypeLibWrites || failure.refusal == Refusal::ClassWrites
+            ? zplat::RegistryFailure::Rejected
+            : zplat::RegistryFailure::Busy;
+    EXPECT_EQ(expectedReason, zplat::LastRegistryError().failure) << zplat::LastRegistryError().text;
+    EXPECT_NE(std::string::npos, zplat::LastRegistryError().text.find(registryFile.string()));
     if (failure.refusal == Refusal::WriteLock || failure.refusal == Refusal::CommitBlocked) {
         ASSERT_EQ(SQLITE_OK, other.Execute("ROLLBACK"));
     }

@@ -11,6 +11,7 @@
 #include "platform/com/ComBase.h"
 #include "platform/com/ModuleLoading.h"
 #include "platform/com/RegistryPath.h"
+#include "platform/com/RegistryStore.h"
 #include "tools/regsvr/ResultText.h"
 
 namespace {
@@ -58,11 +59,17 @@ int Run(const Options& options) {
 
     HRESULT hr = HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
     if (FARPROC pfn = GetProcAddress(hModule, pszEntry)) {
+        // The result says which step failed; the registry, when it was the cause, says why.
+        zplat::ClearLastRegistryError();
         hr = reinterpret_cast<SelfRegistration>(pfn)();
         if (SUCCEEDED(hr)) {
             report(stdout, std::string(pszEntry) + " in " + szPath + " succeeded: " + DescribeResult(hr));
         } else {
-            report(stderr, std::string(pszEntry) + " in " + szPath + " failed: " + DescribeResult(hr));
+            std::string strLine = std::string(pszEntry) + " in " + szPath + " failed: " + DescribeResult(hr);
+            if (const zplat::RegistryError& error = zplat::LastRegistryError();
+                error.failure != zplat::RegistryFailure::None && !error.text.empty())
+                strLine += "; registry: " + error.text;
+            report(stderr, strLine);
         }
     } else {
         report(stderr, std::string(szPath) + " has no " + pszEntry + ": " + DescribeResult(hr));
@@ -83,8 +90,15 @@ int main(int argc, char** argv) {
     app.add_flag("-u,--unregister", options.bUnregister,
                  "call DllUnregisterServer instead of DllRegisterServer");
     app.add_flag("-s,--silent", options.bSilent, "print nothing; the exit status alone tells the result");
+    // An empty path would leave ZARN_REGISTRY empty, which means the user's own registry: a
+    // script's unset variable must not register there.
     app.add_option("--registry", options.strRegistry,
-                   "the registry file to use for the call (sets ZARN_REGISTRY)");
+                   "the registry file to use for the call (sets ZARN_REGISTRY); not empty")
+        ->check(CLI::Validator(
+            [](const std::string& strPath) {
+                return strPath.empty() ? std::string("names no file") : std::string();
+            },
+            "PATH"));
     app.add_option("module", options.strModule, "the module's file")->required();
     try {
         app.parse(argc, argv);

@@ -147,6 +147,11 @@ const FileCase kUnusableFiles[] = {
      },
      RegistryFailure::Corrupt},
     {"folder", [](const fs::path& path) { fs::create_directory(path); }, RegistryFailure::CannotOpen},
+    // Not a file: nothing may be written into it or beside its target (no /dev/null-journal).
+    {"pipe", [](const fs::path& path) { ASSERT_EQ(0, mkfifo(path.c_str(), 0600)); },
+     RegistryFailure::CannotOpen},
+    {"link to a device", [](const fs::path& path) { fs::create_symlink("/dev/null", path); },
+     RegistryFailure::CannotOpen},
 };
 
 TEST_F(RegistryFileTest, AFileThatIsNotAUsableRegistryIsRefusedAndLeftAlone) {

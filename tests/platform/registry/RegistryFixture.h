@@ -7,9 +7,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -65,6 +70,42 @@ public:
 private:
     sqlite3* m_db = nullptr;
 };
+
+// How a child process ended and what it wrote.
+struct ChildRun {
+    int nExit = -1;   // its exit code; -1 when it did not end normally
+    int nSignal = 0;  // the signal that ended it, if one did
+    std::string strOutput;
+};
+
+// Runs body in a child process, for what would change the whole test process (its limits, its
+// user, an exec): body writes to the descriptor it is given, and its result is the exit code. The
+// parent reads everything written, then waits for the child.
+inline ChildRun RunInChild(const std::function<int(int nOutput)>& body) {
+    ChildRun run;
+    int fds[2];
+    if (pipe(fds) != 0) return run;
+    std::fflush(nullptr);  // or the child could write the parent's pending output again
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        _exit(body(fds[1]));
+    }
+    close(fds[1]);
+    char buffer[4096];
+    for (ssize_t n = 0; child > 0 && (n = read(fds[0], buffer, sizeof(buffer))) != 0;) {
+        if (n > 0)
+            run.strOutput.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    close(fds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return run;
+    if (WIFEXITED(status)) run.nExit = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.nSignal = WTERMSIG(status);
+    return run;
+}
 
 class RegistryTest : public ::testing::Test {
 protected:
