@@ -16,6 +16,8 @@
 //   - A regular target must be one the process may write (it is opened for writing to learn
 //     that, and left unchanged): a read-only target stays as it is, and Open fails with the
 //     error that opening it gave (EACCES), as CFile's Open would.
+//   - The folder must be one the process may write (EACCES otherwise, EROFS on a file system
+//     mounted read-only), even where the target itself could be written.
 //   - The temporary file is made exclusively (never an existing entry, never through a link) in
 //     the target's folder, named "." + the target's name + "." + eight random letters and digits
 //     + ".tmp" (the target's name cut short where the whole would pass 255 bytes). A new target

@@ -295,26 +295,40 @@ TEST_F(CReplacingStdioFileTest, AFailureOnTheWayKeepsTheEarlierBytesAndRemovesTh
     if (bNoFilter) GTEST_SKIP() << "no seccomp filter here: the flush and the rename were not failed";
 }
 
-TEST_F(CReplacingStdioFileTest, AFileTheProcessMayNotWriteStays) {
-    WriteBytes(target, kEarlier);
-    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
-    // The folders are open to everyone; rights bind no superuser, so the child runs as an
+TEST_F(CReplacingStdioFileTest, AFileOrFolderTheProcessMayNotWriteLeavesTheFileAsItIs) {
+    struct Case {
+        const char* pszWhat;
+        mode_t nFileRights;
+        mode_t nFolderRights;
+    };
+    const Case cases[] = {
+        {"a read-only file", 0444, 0777},
+        {"a read-only folder", 0666, 0555},
+    };
+    // The folders above are open to everyone; rights bind no superuser, so the child runs as an
     // unprivileged user when the tests run as the superuser.
-    for (const fs::path& folder : {root, root / "Show", debug}) ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
-    const int nResult = RunInChild([] {
-        if (geteuid() == 0) {
-            constexpr gid_t kNobody = 65534;
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) return 10;
-        }
-        CReplacingStdioFile file;
-        errno = 0;
-        if (file.Open(kTarget, kCreateText)) return 11;
-        return errno == EACCES ? 0 : 12;
-    });
-    EXPECT_EQ(nResult, 0);
-    EXPECT_EQ(ReadBytes(target), kEarlier);
-    EXPECT_EQ(Rights(target), 0444u);
-    EXPECT_EQ(Entries(debug), std::vector<std::string>{"VAR.desc"});
+    for (const fs::path& folder : {root, root / "Show"}) ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        WriteBytes(target, kEarlier);
+        ASSERT_EQ(chmod(target.c_str(), c.nFileRights), 0);
+        ASSERT_EQ(chmod(debug.c_str(), c.nFolderRights), 0);
+        const int nResult = RunInChild([] {
+            if (geteuid() == 0) {
+                constexpr gid_t kNobody = 65534;
+                if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) return 10;
+            }
+            CReplacingStdioFile file;
+            errno = 0;
+            if (file.Open(kTarget, kCreateText)) return 11;
+            return errno == EACCES ? 0 : 12;
+        });
+        ASSERT_EQ(chmod(debug.c_str(), 0755), 0);
+        EXPECT_EQ(nResult, 0) << c.pszWhat;
+        EXPECT_EQ(ReadBytes(target), kEarlier) << c.pszWhat;
+        EXPECT_EQ(Rights(target), c.nFileRights) << c.pszWhat;
+        EXPECT_EQ(Entries(debug), std::vector<std::string>{"VAR.desc"}) << c.pszWhat;
+        ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+    }
 }
 
 }  // namespace
