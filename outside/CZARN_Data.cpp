@@ -269,7 +269,8 @@ void CZARN_Data::UpdateLinkControls(const CString& strControl, bool bSend2Hard) 
     SmallBuffer<BYTE> bytes(nSent);
     std::transform(values.Data(), values.Data() + nSent, bytes.Data(),
                    [](LONG lValue) { return LOBYTE(static_cast<DWORD>(lValue)); });
-    pCommunicationLayer->InvokeHelperEx("SetData", nullptr, m_sLocation & 0xFF,
+    ZARN_ScratchResult scratch;  // room for a result the layer may store, never read
+    pCommunicationLayer->InvokeHelperEx("SetData", &scratch, m_sLocation & 0xFF,
                                         static_cast<int>(m_dwAddress & 0xFFFF), nSent,
                                         static_cast<const BYTE*>(bytes.Data()));
 }

@@ -2,6 +2,7 @@
 // refused before any handler sees it. The forms of the host's tools are listed below.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "outside/ZARN_Arg.h"
@@ -43,12 +44,17 @@ struct ZARN_CallForm {
 // |                      |                     | (ints), error (int*): 0 ok,  | caller deletes it), or      |
 // |                      |                     | 54 processor not responding  | null                        |
 // |----------------------|---------------------|------------------------------|-----------------------------|
-// | "DISPLAYMANAGER"     | "AppendDescription" | description text             | scratch (may be null)       |
+// | "DISPLAYMANAGER"     | "AppendDescription" | description text             | scratch: a                  |
+// |                      |                     |                              | ZARN_ScratchResult          |
 // |----------------------|---------------------|------------------------------|-----------------------------|
-// | "CommunicationLayer" | "SetData"           | location 0-255, address      | scratch (may be null)       |
+// | "CommunicationLayer" | "SetData"           | location 0-255, address      | scratch: a                  |
+// |                      |                     |                              | ZARN_ScratchResult          |
 // |                      |                     | 0-65535, count 0-65535       |                             |
 // |                      |                     | (ints), bytes (const BYTE*): |                             |
 // |                      |                     | the low 8 bits of each value |                             |
+//
+// A tool may store a result of its own in a scratch holder, which the caller drops unread; the
+// system always passes one. The two forms still take a null holder from other callers.
 //
 // A call returns nonzero when it went through, 0 when the tool has no such method or the call
 // does not fit its form (the result holder is then left untouched).
@@ -67,6 +73,13 @@ inline constexpr ZARN_CallForm ZARN_FORM_SETDATA{false,
                                                   {ZARN_ArgKind::Int, 0, 65535},
                                                   {ZARN_ArgKind::Int, 0, 65535},
                                                   {ZARN_ArgKind::Bytes}}};
+
+// The holder a caller passes where a form's result is scratch: room a tool may overwrite with a
+// plain value (an integer, a pointer, a double, a VARIANT: up to 32 bytes, aligned for any of
+// them), which the caller then drops unread.
+struct ZARN_ScratchResult {
+    alignas(std::max_align_t) unsigned char abBytes[32] = {};
+};
 
 // The error code of "GetData" when the processor does not answer.
 inline constexpr int ZARN_ERROR_PROCESSOR_NOT_RESPONDING = 54;

@@ -2,7 +2,7 @@
 // host's display manager and into "<ProjectDir>DEBUG\<name>.desc".
 #include "control/CZARN_DataManagerCtrl.h"
 #include "outside/CZARN_OleWndEx.h"
-#include "platform/files/CStdioFile.h"
+#include "platform/files/CReplacingStdioFile.h"
 #include "platform/files/Folders.h"
 #include "ui/DescriptionTemplate.h"
 
@@ -20,7 +20,9 @@ LRESULT CZARN_DataManagerCtrl::OnAddNewDescription(WPARAM wParam, LPARAM lParam)
     m_pCommonTools->InvokeHelperEx(m_strGetTool, &pDisplayManager, "DISPLAYMANAGER");
     m_pDisplayManager = pDisplayManager;
     if (m_pDisplayManager == nullptr) return 0;
-    m_pDisplayManager->InvokeHelperEx(m_strAppendDescription, nullptr, strDescription.GetString());
+    // The display manager may store a result of its own: it gets room for one, never read.
+    ZARN_ScratchResult scratch;
+    m_pDisplayManager->InvokeHelperEx(m_strAppendDescription, &scratch, strDescription.GetString());
 
     CString strFolder;
     m_pCommonTools->InvokeHelperEx(m_strGetInformation, &strFolder, "ProjectDir");
@@ -29,9 +31,12 @@ LRESULT CZARN_DataManagerCtrl::OnAddNewDescription(WPARAM wParam, LPARAM lParam)
     // host sees that change (a relative "ProjectDir" is then taken from there next time).
     if (_chdir(strFolder) == -1) _mkdir(strFolder);
 
-    // Only a plain name stays inside the description folder.
+    // Only a plain name stays inside the description folder. The file is replaced whole by a
+    // rename when every byte went in, and left as it was otherwise: never written through a
+    // link, never anything but a regular file of the folder (CReplacingStdioFile.h). A failure
+    // of any step is reported nowhere.
     if (!zarn::IsPlainFileName(strName)) return 0;
-    CStdioFile file;
+    CReplacingStdioFile file;
     if (!file.Open(strFolder + strName + ".desc", CFile::modeCreate | CFile::modeWrite | CFile::typeText))
         return 0;
     file.WriteString(strDescription);

@@ -94,6 +94,17 @@ void CFile::Close() {
     m_nFd = -1;
 }
 
+void CFile::Attach(int nFd) {
+    CFile::Close();
+    m_nFd = nFd;
+}
+
+int CFile::Detach() {
+    const int nFd = m_nFd;
+    m_nFd = -1;
+    return nFd;
+}
+
 bool CFile::WriteAll(const char* pBytes, std::size_t nBytes) {
     if (!IsOpen()) {
         errno = EBADF;
@@ -104,7 +115,10 @@ bool CFile::WriteAll(const char* pBytes, std::size_t nBytes) {
     while (nBytes > 0) {
         const ssize_t nWritten = ::write(m_nFd, pBytes, nBytes);
         if (nWritten < 0 && errno == EINTR) continue;
-        if (nWritten <= 0) return false;
+        if (nWritten <= 0) {
+            if (nWritten == 0) errno = EIO;  // took nothing and said nothing
+            return false;
+        }
         pBytes += nWritten;
         nBytes -= static_cast<std::size_t>(nWritten);
     }

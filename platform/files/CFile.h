@@ -46,6 +46,11 @@ public:
 
 protected:
     bool IsOpen() const { return m_nFd >= 0; }
+    // For a derived class that opens its file another way: makes nFd this object's open file
+    // (any file open before is closed first), and gives it up again without closing it (its
+    // descriptor, or -1 when none is open).
+    void Attach(int nFd);
+    int Detach();
     // Writes all nBytes at the current position; false (errno set) when the file takes fewer,
     // a write past the process's file-size limit included (EFBIG: no SIGXFSZ ends the process).
     bool WriteAll(const char* pBytes, std::size_t nBytes);

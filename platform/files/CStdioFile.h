@@ -3,6 +3,8 @@
 // they are. Reading is CFile's, in bytes.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/files/CFile.h"
 
 class CStdioFile : public CFile {
@@ -15,7 +17,15 @@ public:
     // piece missing in the middle. A null text, or a file not open, writes nothing.
     virtual void WriteString(LPCSTR lpsz);
 
+protected:
+    // What every Open starts with: text or binary as the flags say, no failed write.
+    void StartWriting(UINT nOpenFlags);
+    // The errno of the first write through this open file that failed, 0 while none has.
+    int WriteError() const { return m_nWriteError; }
+
 private:
+    bool Write(const char* pBytes, std::size_t nBytes);
+
     bool m_bText = true;
-    bool m_bFailed = false;
+    int m_nWriteError = 0;
 };

@@ -2,6 +2,7 @@
 // every control, the first control kept, and what the controls and the processor receive.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,14 +50,21 @@ public:
         std::vector<BYTE> bytes;
     };
     FakeCommunicationLayer() {
-        AddMethod("SetData", ZARN_FORM_SETDATA, [this](void*, const ZARN_ArgList& args) {
+        AddMethod("SetData", ZARN_FORM_SETDATA, [this](void* pResult, const ZARN_ArgList& args) {
             const BYTE* pBytes = args.GetBytes(3);
             writes.push_back(
                 {args.GetInt(0), args.GetInt(1), std::vector<BYTE>(pBytes, pBytes + args.GetInt(2))});
+            // A scratch holder may take a result: the whole of it is filled.
+            if (pResult != nullptr) {
+                std::memset(pResult, 0xA5, sizeof(ZARN_ScratchResult));
+            } else {
+                ++nWithoutHolder;
+            }
             return 1;
         });
     }
     std::vector<Write> writes;
+    int nWithoutHolder = 0;
 };
 
 class CZARN_DataLinksTest : public ::testing::Test {
@@ -254,6 +262,7 @@ TEST_F(CZARN_DataLinksTest, SendToHardwareOncePerCallWithTheLowBytes) {
     EXPECT_EQ(comm.writes[0].nLocation, 0x03);
     EXPECT_EQ(comm.writes[0].nAddress, 0x1234);
     EXPECT_EQ(comm.writes[0].bytes, (std::vector<BYTE>{0xFF, 0xFF, 0x80, 0x07}));
+    EXPECT_EQ(comm.nWithoutHolder, 0) << "the layer may store a result: it gets room for one";
     EXPECT_EQ(first.calls.size(), 1u);
     EXPECT_EQ(second.calls.size(), 1u);
 

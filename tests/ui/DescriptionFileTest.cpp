@@ -1,12 +1,18 @@
 // UM_ADDNEWDESCRIPTION: the description goes to the display manager, then into
 // "<ProjectDir>DEBUG\<name>.desc", written in text mode.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "control/DataManagerMessages.h"
 #include "tests/platform/files/FilesFixture.h"
+#include "tests/platform/files/SyscallFailure.h"
 #include "tests/support/FakeDisplayManager.h"
 #include "tests/support/ReadingFixture.h"
 
@@ -35,6 +41,15 @@ protected:
         return found;
     }
 
+    // Every entry of the DEBUG folder, hidden ones included, sorted.
+    std::vector<std::string> DebugEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(DebugFolder()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     files_test::TempFolder folder;
     FakeDisplayManager display;
 };
@@ -45,6 +60,8 @@ TEST_F(DescriptionFile, GoesToTheDisplayManagerAndIntoTheDebugFolderInTextMode) 
     // The folder was missing: the first description made it.
     EXPECT_EQ(files_test::ReadBytes(DebugFolder() / "GAIN.desc"), "FADER GAIN\r\r\nMIN 0.0\r\r\n");
     EXPECT_EQ(ctrl->m_pDisplayManager, static_cast<CZARN_OleWndEx*>(&display));
+    // The display manager may store a result: it was given room for one.
+    EXPECT_EQ(display.nWithoutHolder, 0);
     // Once the folder exists, its existence test leaves it as the process's current directory.
     EXPECT_NE(fs::current_path(), DebugFolder());
     Send("again", "GAIN");
@@ -58,6 +75,77 @@ TEST_F(DescriptionFile, ASecondDescriptionReplacesTheFileAndAnotherVariableGetsI
     EXPECT_EQ(files_test::ReadBytes(DebugFolder() / "GAIN.desc"), "second");
     EXPECT_EQ(files_test::ReadBytes(DebugFolder() / "LEVEL.desc"), "other");
     EXPECT_EQ(display.descriptions.size(), 3u);
+    EXPECT_EQ(DebugEntries(), (std::vector<std::string>{"GAIN.desc", "LEVEL.desc"}));
+}
+
+TEST_F(DescriptionFile, AnythingButARegularFileAtTheFilesNameStaysAndNothingIsWrittenOutside) {
+    const fs::path outside = folder.MakeFile("outside.txt", "not the project's");
+    fs::create_directories(DebugFolder());
+    const fs::path target = DebugFolder() / "GAIN.desc";
+    struct Case {
+        const char* pszWhat;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a link to a file outside", [&] { fs::create_symlink(outside, target); }},
+        {"a link to a missing file outside", [&] { fs::create_symlink(folder.root / "made.txt", target); }},
+        {"a folder", [&] { fs::create_directory(target); }},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(target.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        c.plant();
+        const fs::file_type type = fs::symlink_status(target).type();
+        display.descriptions.clear();
+        Send("text", "GAIN");
+        EXPECT_EQ(display.descriptions, std::vector<std::string>{"text"}) << c.pszWhat;
+        EXPECT_EQ(fs::symlink_status(target).type(), type) << c.pszWhat;
+        EXPECT_EQ(files_test::ReadBytes(outside), "not the project's") << c.pszWhat;
+        EXPECT_FALSE(fs::exists(folder.root / "made.txt")) << c.pszWhat;
+        EXPECT_EQ(DebugEntries(), std::vector<std::string>{"GAIN.desc"}) << c.pszWhat;
+        fs::remove_all(target);
+    }
+}
+
+// In a child process, as what goes wrong there must not end the host: a description that can't
+// reach its file whole leaves the earlier file as it was, and no temporary file behind.
+TEST_F(DescriptionFile, AFileThatCantBeWrittenWholeKeepsItsEarlierBytesAndTheHostLives) {
+    constexpr int kNoFilter = 99;
+    fs::create_directories(DebugFolder());
+    const fs::path target = DebugFolder() / "GAIN.desc";
+    struct Case {
+        const char* pszWhat;
+        std::function<int()> fault;  // 0, or why it could not be set
+    };
+    const Case cases[] = {
+        {"the file-size limit",
+         [] {
+             // SIGXFSZ keeps its default action, which ends the process it is raised in.
+             signal(SIGXFSZ, SIG_DFL);
+             rlimit limit{};
+             if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+             const rlimit small{4, limit.rlim_max};
+             return setrlimit(RLIMIT_FSIZE, &small) == 0 ? 0 : 11;
+         }},
+        {"a rename that fails",
+         [] { return files_test::FailSyscalls(files_test::RenameSyscalls(), EIO) ? 0 : kNoFilter; }},
+    };
+    bool bNoFilter = false;
+    for (const Case& c : cases) {
+        files_test::WriteBytes(target, "earlier");
+        const int nResult = files_test::RunInChild([&] {
+            if (const int nFault = c.fault(); nFault != 0) return nFault;
+            Send("FADER GAIN\nMIN 0.0\n", "GAIN");
+            return display.descriptions == std::vector<std::string>{"FADER GAIN\nMIN 0.0\n"} ? 0 : 20;
+        });
+        if (nResult == kNoFilter) {
+            bNoFilter = true;
+            continue;
+        }
+        EXPECT_EQ(nResult, 0) << c.pszWhat;
+        EXPECT_EQ(files_test::ReadBytes(target), "earlier") << c.pszWhat;
+        EXPECT_EQ(DebugEntries(), std::vector<std::string>{"GAIN.desc"}) << c.pszWhat;
+    }
+    if (bNoFilter) GTEST_SKIP() << "no seccomp filter here: the rename was not failed";
 }
 
 TEST_F(DescriptionFile, NamesThatWouldLeaveTheFolderGetNoFileButTheDisplayManagerHasTheText) {
