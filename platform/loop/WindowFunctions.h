@@ -3,6 +3,8 @@
 // always runs on the window's owner thread (see MessageLoop.h for when).
 #pragma once
 
+#include <vector>
+
 #include "platform/core/WinTypes.h"
 #include "platform/loop/WindowMessages.h"
 
@@ -63,3 +65,18 @@ HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 int GetDlgCtrlID(HWND hWnd);
 // GWL_STYLE, GWL_EXSTYLE or GWL_ID; 0 for another index.
 LONG GetWindowLongA(HWND hWnd, int nIndex);
+
+namespace zplat {
+// What the platform's own parts (the text renderer, message boxes) read of the window table,
+// which no call of the system gives in this form.
+
+// The window's children in creation order, the order they are drawn in; none for an invalid
+// handle.
+std::vector<HWND> ChildWindows(HWND hWnd);
+// True for a window of the calling thread whose destruction has not begun (so false from its
+// WM_DESTROY on, and for another thread's window).
+bool IsLiveWindowOfThisThread(HWND hWnd);
+// The window whose message the calling thread is handling now, in its innermost dispatch, as it
+// was when the message came (the handler may have destroyed it since); null outside any handler.
+HWND WindowBeingHandled();
+}  // namespace zplat
