@@ -8,12 +8,12 @@
 #include "platform/core/WinTypes.h"
 #include "platform/loop/WindowMessages.h"
 
-// On the owner thread: calls the window procedure at once. From another thread: waits until the
-// owner has handled it and gives its result, handling meanwhile what other threads send to the
-// caller's own windows; 0 when the window goes before the owner handles it.
+// The window procedure's result: called at once on the owner thread, else by the owner's loop
+// while the caller waits; 0 when the window goes first (MessageLoop.h, "Sending").
 LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Queues the message for the owner thread and returns at once. FALSE, and nothing queued, when
-// the owner's queue already holds zplat::kPostedMessageLimit posted messages.
+// the owner's queue already holds zplat::kPostedMessageLimit posted messages; once the owner has
+// handled some, posts go through again.
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 namespace zplat {
