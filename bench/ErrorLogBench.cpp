@@ -7,7 +7,6 @@
 // marked all_threads, which count every thread of the process.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "bench/support/RatioReporter.h"
 #include "control/CZARN_DataManagerCtrl.h"
 #include "outside/ZARN_ErrorHandling.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -35,21 +35,10 @@ constexpr std::string_view kLine = "2024-05-17 14:03:27.512 0 CZARN_DataManagerC
 // A temporary folder for the log file, removed at the end of the run.
 class LogFolder {
 public:
-    LogFolder() {
-        std::string strTemplate = (fs::temp_directory_path() / "zarn-log-bench-XXXXXX").string();
-        if (mkdtemp(strTemplate.data()) != nullptr) m_folder = strTemplate;
-    }
-    ~LogFolder() {
-        std::error_code error;
-        if (!m_folder.empty()) fs::remove_all(m_folder, error);
-    }
-    LogFolder(const LogFolder&) = delete;
-    LogFolder& operator=(const LogFolder&) = delete;
-
-    fs::path File(const char* pszName) const { return m_folder / pszName; }
+    fs::path File(const char* pszName) const { return m_folder.Path() / pszName; }
 
 private:
-    fs::path m_folder;
+    zarn_test::ScratchFolder m_folder{"zarn-log-bench"};
 };
 
 LogFolder& Folder() {

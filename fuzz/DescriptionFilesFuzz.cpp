@@ -18,6 +18,7 @@
 #include "control/DataManagerMessages.h"
 #include "fuzz/FuzzHost.h"
 #include "fuzz/FuzzInput.h"
+#include "tests/support/ScratchFolder.h"
 #include "ui/DescriptionTemplate.h"
 
 namespace fs = std::filesystem;
@@ -67,15 +68,11 @@ void CheckAndEmptyProject() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     zarn::fuzz::KeepFilesInWorkingFolder();
     g_startFolder = fs::current_path();
-    std::string strTemplate = (fs::temp_directory_path() / "zarn-fuzz-XXXXXX").string();
-    if (mkdtemp(strTemplate.data()) == nullptr) std::abort();
-    g_container = strTemplate;
+    static const zarn_test::ScratchFolder container("zarn-fuzz");  // removed at exit
+    if (container.Path().empty()) std::abort();
+    g_container = container.Path();
     g_project = g_container / "project";
     fs::create_directories(g_project / "Show1");
-    std::atexit([] {
-        std::error_code error;
-        fs::remove_all(g_container, error);
-    });
     return 0;
 }
 

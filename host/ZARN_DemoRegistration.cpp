@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "host/CZARN_DemoControl.h"
+#include "platform/com/ClassKeys.h"
 #include "platform/com/ComRuntime.h"
-#include "platform/com/GuidText.h"
 #include "platform/com/ModuleLoading.h"
 #include "platform/com/RegistryStore.h"
 
@@ -39,7 +39,7 @@ std::optional<std::string> ZARN_DemoRegisteredModule() {
     CLSID clsid{};
     if (FAILED(CLSIDFromProgID(CZARN_DemoControl::kProgId, &clsid))) return std::nullopt;
     std::optional<std::string> path;
-    const std::string strKey = "CLSID\\" + zplat::GuidToString(clsid) + "\\InprocServer32";
+    const std::string strKey = zplat::InprocServerKey(clsid);
     if (FAILED(zplat::ReadRegistryValue(strKey, "", path)) || (path && path->empty())) return std::nullopt;
     return path;
 }

@@ -1,38 +1,23 @@
 #include "platform/com/AutomationText.h"
 
-#include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/core/Cp1252.h"
 
 namespace zplat {
 
 namespace {
 
-// The characters of the bytes 0x80-0x9F, where the code page departs from Latin-1. The five
-// undefined bytes keep the control character of the same number, both ways.
-constexpr std::array<char16_t, 32> kHighBlock = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 0x88
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
-};
-
 constexpr char kReplacement = '?';
-
-char16_t UnicodeOf(unsigned char byte) {
-    if (byte >= 0x80 && byte <= 0x9F) return kHighBlock[byte - 0x80];
-    return byte;
-}
 
 // The byte of a character, or the replacement when the code page has none.
 char ByteOf(char16_t ch) {
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return static_cast<char>(ch);
-    for (std::size_t i = 0; i < kHighBlock.size(); ++i) {
-        if (kHighBlock[i] == ch) return static_cast<char>(0x80 + i);
-    }
-    return kReplacement;
+    const std::optional<unsigned char> byte = Cp1252Byte(ch);
+    return byte ? static_cast<char>(*byte) : kReplacement;
 }
 
 bool IsHighSurrogate(char16_t ch) {
@@ -77,7 +62,7 @@ BSTR BstrFromAnsi(const char* pch, UINT cch) {
     }
     BSTR bstr = SysAllocStringLen(nullptr, length);
     if (bstr == nullptr) return nullptr;
-    for (UINT i = 0; i < length; ++i) bstr[i] = UnicodeOf(static_cast<unsigned char>(pch[i]));
+    for (UINT i = 0; i < length; ++i) bstr[i] = Cp1252Unicode(static_cast<unsigned char>(pch[i]));
     return bstr;
 }
 

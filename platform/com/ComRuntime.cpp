@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/com/ClassKeys.h"
 #include "platform/com/ClassObjectTable.h"
 #include "platform/com/GuidText.h"
 #include "platform/com/ModuleLoading.h"
@@ -50,7 +51,7 @@ std::optional<std::string> AsciiFromWide(LPCOLESTR psz) {
 
 HRESULT ServerPath(REFCLSID rclsid, std::string& path) {
     std::optional<std::string> value;
-    const std::string key = "CLSID\\" + zplat::GuidToString(rclsid) + "\\InprocServer32";
+    const std::string key = zplat::InprocServerKey(rclsid);
     if (HRESULT hr = zplat::ReadRegistryValue(key, "", value); FAILED(hr)) return hr;
     if (!value || value->empty()) return REGDB_E_CLASSNOTREG;
     path = std::move(*value);
@@ -161,7 +162,7 @@ HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID) {
     *lplpszProgID = nullptr;
     try {
         std::optional<std::string> value;
-        const std::string key = "CLSID\\" + zplat::GuidToString(clsid) + "\\ProgID";
+        const std::string key = zplat::ClassKey(clsid) + "\\ProgID";
         if (HRESULT hr = zplat::ReadRegistryValue(key, "", value); FAILED(hr)) return hr;
         if (!value || value->empty()) return REGDB_E_CLASSNOTREG;
         for (char ch : *value)

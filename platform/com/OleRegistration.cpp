@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/com/ClassKeys.h"
 #include "platform/com/GuidText.h"
 #include "platform/com/ModuleLoading.h"
 #include "platform/com/RegistryStore.h"
@@ -66,10 +67,6 @@ bool IsValidProgID(std::string_view progID) {
     return bPeriod;
 }
 
-std::string ClassKey(REFCLSID clsid) {
-    return "CLSID\\" + zplat::GuidToString(clsid);
-}
-
 // Writes one key after another into one transaction and stops at the first failure, so that a
 // registration reads as the list of its keys.
 class KeyWriter {
@@ -88,7 +85,7 @@ public:
     // The class's keys and its ProgIDs' keys: the one asked for and the one the class names,
     // when that one still names the class.
     void RemoveClass(REFCLSID clsid, LPCSTR lpszProgID) {
-        const std::string strClass = ClassKey(clsid);
+        const std::string strClass = zplat::ClassKey(clsid);
         std::optional<std::string> registeredProgID;
         if (m_bOk) m_bOk = SUCCEEDED(m_store.GetValue(strClass + "\\ProgID", "", registeredProgID));
         if (registeredProgID && IsValidProgID(*registeredProgID)) {
@@ -125,12 +122,10 @@ BOOL InTransaction(Writes writes) {
     }
 }
 
-void WriteServer(KeyWriter& writer, const std::string& strClass, const std::string& strModulePath,
-                 int nRegFlags) {
-    writer.Set(strClass + "\\InprocServer32", "", strModulePath);
-    if ((nRegFlags & afxRegApartmentThreading) != 0) {
-        writer.Set(strClass + "\\InprocServer32", "ThreadingModel", "Apartment");
-    }
+void WriteServer(KeyWriter& writer, REFCLSID clsid, const std::string& strModulePath, int nRegFlags) {
+    const std::string strServer = zplat::InprocServerKey(clsid);
+    writer.Set(strServer, "", strModulePath);
+    if ((nRegFlags & afxRegApartmentThreading) != 0) writer.Set(strServer, "ThreadingModel", "Apartment");
 }
 
 void WriteProgID(KeyWriter& writer, REFCLSID clsid, const std::string& strClass, LPCSTR lpszProgID,
@@ -149,11 +144,11 @@ BOOL WriteServerClass(HINSTANCE hInstance, REFCLSID clsid, LPCSTR lpszProgID, co
                       int nRegFlags, More writeMore) {
     std::string strPath;
     if (!ModulePath(hInstance, strPath)) return FALSE;
-    const std::string strClass = ClassKey(clsid);
+    const std::string strClass = zplat::ClassKey(clsid);
     return InTransaction([&](KeyWriter& writer) {
         writer.RemoveClass(clsid, lpszProgID);
         writer.Set(strClass, "", strTypeName);
-        WriteServer(writer, strClass, strPath, nRegFlags);
+        WriteServer(writer, clsid, strPath, nRegFlags);
         writeMore(writer, strClass, strPath);
         WriteProgID(writer, clsid, strClass, lpszProgID, strTypeName);
     });

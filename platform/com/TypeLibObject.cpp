@@ -6,31 +6,22 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "platform/com/Bstr.h"
 #include "platform/core/AllocationFaults.h"
+#include "platform/core/Cp1252.h"
 
 namespace zplat {
 namespace {
 
-// The upper-case partner of a UTF-16 unit among ASCII and the Windows-1252 letters; the letters
-// without a partner in that code page (sharp s, micro sign) stay as they are.
+// The upper-case partner of a UTF-16 unit by the letters of the Windows-1252 code page, as CString
+// folds them; a unit the code page does not hold, or a letter without a partner there (sharp s,
+// micro sign), stays as it is.
 char16_t FoldCase(char16_t c) {
-    if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 0x20);
-    switch (c) {
-        case 0x00FF:
-            return 0x0178;
-        case 0x0153:
-            return 0x0152;
-        case 0x0161:
-            return 0x0160;
-        case 0x017E:
-            return 0x017D;
-        default:
-            return c;
-    }
+    const std::optional<unsigned char> byte = Cp1252Byte(c);
+    return byte ? Cp1252Unicode(Cp1252Upper(*byte)) : c;
 }
 
 std::u16string_view ViewOf(const OLECHAR* psz) {

@@ -1,9 +1,12 @@
-// Letter case of the Windows-1252 code page, the byte encoding of every CString. Bytes that are
-// not letters, or letters with no partner in the code page, map to themselves. The tables are
-// inline so that case folding in a look-up path costs a load per byte, not a call.
+// The Windows-1252 code page, the byte encoding of every CString: the Unicode character of each
+// byte, and letter case. Bytes that are not letters, or letters with no partner in the code page,
+// map to themselves. The tables are inline so that case folding in a look-up path costs a load per
+// byte, not a call.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 
 namespace zplat {
 namespace cp1252 {
@@ -43,7 +46,30 @@ constexpr CaseTable MakeLowerTable() {
 inline constexpr CaseTable kUpper = MakeUpperTable();
 inline constexpr CaseTable kLower = MakeLowerTable();
 
+// The characters of the bytes 0x80-0x9F, where the code page departs from Latin-1; every other
+// byte is the character of the same number. The five undefined bytes keep the control character
+// of the same number, both ways.
+inline constexpr std::array<char16_t, 32> kHighBlock = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 0x88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
+};
+
 }  // namespace cp1252
+
+// The Unicode character (a UTF-16 unit) of a byte.
+constexpr char16_t Cp1252Unicode(unsigned char byte) {
+    return byte >= 0x80 && byte <= 0x9F ? cp1252::kHighBlock[byte - 0x80] : char16_t{byte};
+}
+// The byte of a UTF-16 unit; nothing when the code page has no such character.
+constexpr std::optional<unsigned char> Cp1252Byte(char16_t ch) {
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < cp1252::kHighBlock.size(); ++i) {
+        if (cp1252::kHighBlock[i] == ch) return static_cast<unsigned char>(0x80 + i);
+    }
+    return std::nullopt;
+}
 
 inline unsigned char Cp1252Upper(unsigned char ch) {
     return cp1252::kUpper[ch];

@@ -1,7 +1,7 @@
 #include "platform/dialogs/MessageBox.h"
 
 #include "platform/dialogs/Presenter.h"
-#include "platform/loop/MessageDispatch.h"
+#include "platform/loop/WindowFunctions.h"
 
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     zplat::MessageBoxRequest request;
@@ -15,6 +15,5 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT /*nIDHelp*/) {
     // Owned by the window whose message the thread is handling, so the box goes with that
     // window; outside any handler it has no owner.
-    const std::optional<zplat::detail::CurrentMessage> current = zplat::detail::MessageBeingHandled();
-    return MessageBoxA(current ? current->hwnd : nullptr, lpszText, "", nType);
+    return MessageBoxA(zplat::WindowBeingHandled(), lpszText, "", nType);
 }

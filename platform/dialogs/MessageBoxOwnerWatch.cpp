@@ -1,7 +1,7 @@
 #include "platform/dialogs/MessageBoxOwnerWatch.h"
 
 #include "platform/dialogs/Presenter.h"
-#include "platform/loop/WindowTable.h"
+#include "platform/loop/WindowFunctions.h"
 
 namespace zplat {
 
@@ -10,7 +10,7 @@ BEGIN_MESSAGE_MAP(MessageBoxOwnerWatch, CWnd)
 END_MESSAGE_MAP()
 
 MessageBoxOwnerWatch::MessageBoxOwnerWatch(HWND hOwner, MessageBoxSession& session) : m_session(session) {
-    if (hOwner == nullptr || !detail::IsLiveWindowOfThisThread(hOwner)) return;
+    if (hOwner == nullptr || !IsLiveWindowOfThisThread(hOwner)) return;
     CreateTargetWindow(CWnd::FromHandle(hOwner), "message box owner watch");
 }
 

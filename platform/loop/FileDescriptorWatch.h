@@ -1,12 +1,10 @@
 // File descriptors as sources of the thread's message loop: a terminal's keys, a pipe, a socket.
 // A watch's handler runs on the thread that made it, inside whichever loop of that thread runs.
 //
-// When. A pass handles sent messages, then the messages posted before it, then the watched fds
-// that are ready now, each handler once, then (when no message was handled and none waits) due
-// timers. A pass looks at the fds without waiting; a loop on the SystemClock with nothing to do
-// sleeps in one poll() on them until an fd is ready, its next timer, or a post, send, end or
-// clock move. On a ManualClock the loop still moves time to its next timer rather than wait; a
-// loop that must wait for another thread waits for a ready fd too.
+// When. A pass looks at the watched fds without waiting and calls each ready one's handler once,
+// after the posted messages and before the timers; a loop with nothing to do waits for them as it
+// waits for messages, in one poll() (MessageLoop.h, "A pass" and "Waiting"). On a ManualClock a
+// loop still moves time to its next timer rather than wait for an fd.
 //
 // Readiness is level-triggered: a handler reads what made its fd ready (best non-blocking) or
 // the fd stays ready and its handler runs again in the next pass, and the loop never sleeps.

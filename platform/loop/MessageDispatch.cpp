@@ -1,6 +1,7 @@
 #include "platform/loop/MessageDispatch.h"
 
 #include "platform/loop/CWnd.h"
+#include "platform/loop/WindowFunctions.h"
 
 namespace zplat::detail {
 
@@ -22,3 +23,12 @@ std::optional<CurrentMessage> MessageBeingHandled() {
 }
 
 }  // namespace zplat::detail
+
+namespace zplat {
+
+HWND WindowBeingHandled() {
+    const std::optional<detail::CurrentMessage> current = detail::MessageBeingHandled();
+    return current ? current->hwnd : nullptr;
+}
+
+}  // namespace zplat

@@ -3,15 +3,17 @@
 // always runs on the window's owner thread (see MessageLoop.h for when).
 #pragma once
 
+#include <vector>
+
 #include "platform/core/WinTypes.h"
 #include "platform/loop/WindowMessages.h"
 
-// On the owner thread: calls the window procedure at once. From another thread: waits until the
-// owner has handled it and gives its result, handling meanwhile what other threads send to the
-// caller's own windows; 0 when the window goes before the owner handles it.
+// The window procedure's result: called at once on the owner thread, else by the owner's loop
+// while the caller waits; 0 when the window goes first (MessageLoop.h, "Sending").
 LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Queues the message for the owner thread and returns at once. FALSE, and nothing queued, when
-// the owner's queue already holds zplat::kPostedMessageLimit posted messages.
+// the owner's queue already holds zplat::kPostedMessageLimit posted messages; once the owner has
+// handled some, posts go through again.
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 namespace zplat {
@@ -63,3 +65,18 @@ HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 int GetDlgCtrlID(HWND hWnd);
 // GWL_STYLE, GWL_EXSTYLE or GWL_ID; 0 for another index.
 LONG GetWindowLongA(HWND hWnd, int nIndex);
+
+namespace zplat {
+// What the platform's own parts (the text renderer, message boxes) read of the window table,
+// which no call of the system gives in this form.
+
+// The window's children in creation order, the order they are drawn in; none for an invalid
+// handle.
+std::vector<HWND> ChildWindows(HWND hWnd);
+// True for a window of the calling thread whose destruction has not begun (so false from its
+// WM_DESTROY on, and for another thread's window).
+bool IsLiveWindowOfThisThread(HWND hWnd);
+// The window whose message the calling thread is handling now, in its innermost dispatch, as it
+// was when the message came (the handler may have destroyed it since); null outside any handler.
+HWND WindowBeingHandled();
+}  // namespace zplat

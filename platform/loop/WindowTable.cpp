@@ -1,6 +1,7 @@
 #include "platform/loop/WindowTable.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/loop/CWnd.h"
 #include "platform/loop/MessageDispatch.h"
@@ -197,13 +198,6 @@ CWnd* WindowObject(HWND hwnd) {
     return record != nullptr ? record->wnd : nullptr;
 }
 
-bool IsLiveWindowOfThisThread(HWND hwnd) {
-    ThreadState* self = ThisThreadIfAny();
-    std::lock_guard<std::mutex> lock(State().mutex);
-    const WindowRecord* record = FindWindowLocked(hwnd);
-    return record != nullptr && !record->destroying && record->owner.get() == self;
-}
-
 CWnd* ParentObject(HWND hwnd) {
     std::lock_guard<std::mutex> lock(State().mutex);
     const WindowRecord* record = FindWindowLocked(hwnd);
@@ -212,9 +206,20 @@ CWnd* ParentObject(HWND hwnd) {
     return parent != nullptr ? parent->wnd : nullptr;
 }
 
-std::vector<HWND> ChildWindows(HWND hwnd) {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    return ChildrenLocked(hwnd);
+}  // namespace zplat::detail
+
+namespace zplat {
+
+std::vector<HWND> ChildWindows(HWND hWnd) {
+    std::lock_guard<std::mutex> lock(detail::State().mutex);
+    return detail::ChildrenLocked(hWnd);
 }
 
-}  // namespace zplat::detail
+bool IsLiveWindowOfThisThread(HWND hWnd) {
+    const detail::ThreadState* self = detail::ThisThreadIfAny();
+    std::lock_guard<std::mutex> lock(detail::State().mutex);
+    const detail::WindowRecord* record = detail::FindWindowLocked(hWnd);
+    return record != nullptr && !record->destroying && record->owner.get() == self;
+}
+
+}  // namespace zplat

@@ -2,8 +2,6 @@
 // window with its children, and what happens when a window's object goes first.
 #pragma once
 
-#include <vector>
-
 #include "platform/loop/LoopState.h"
 
 namespace zplat::detail {
@@ -22,10 +20,6 @@ BOOL DestroyWindowTree(HWND hwnd);
 void ReleaseWindowObject(CWnd& wnd);
 
 CWnd* WindowObject(HWND hwnd);
-// True for a window of the calling thread that is not being destroyed.
-bool IsLiveWindowOfThisThread(HWND hwnd);
 CWnd* ParentObject(HWND hwnd);
-// The window's children in creation order (the order they are drawn in); none for an invalid one.
-std::vector<HWND> ChildWindows(HWND hwnd);
 
 }  // namespace zplat::detail

@@ -10,7 +10,7 @@
 #include "platform/dialogs/DialogState.h"
 #include "platform/dialogs/EditControl.h"
 #include "platform/dialogs/ListViewControl.h"
-#include "platform/loop/WindowTable.h"
+#include "platform/loop/WindowFunctions.h"
 
 namespace zplat {
 namespace {
@@ -108,7 +108,7 @@ public:
 
     // The children in creation order, each over what was drawn before.
     void Paint() {
-        for (HWND hwnd : detail::ChildWindows(m_dialog.m_hWnd)) {
+        for (HWND hwnd : ChildWindows(m_dialog.m_hWnd)) {
             if (const ControlWindow* pControl = m_state.ControlOf(hwnd)) {
                 if (::IsWindowVisible(hwnd)) PaintControl(*pControl);
             } else if (const CDialog* pInner = ChildDialog(hwnd)) {
@@ -119,7 +119,7 @@ public:
 
     // Open drop-downs, over everything else.
     void PaintDropDowns() {
-        for (HWND hwnd : detail::ChildWindows(m_dialog.m_hWnd)) {
+        for (HWND hwnd : ChildWindows(m_dialog.m_hWnd)) {
             if (const auto* pCombo = dynamic_cast<const ComboBoxControl*>(m_state.ControlOf(hwnd))) {
                 if (pCombo->IsDroppedDown() && ::IsWindowVisible(hwnd)) PaintDropDown(*pCombo);
             } else if (const CDialog* pInner = ChildDialog(hwnd)) {

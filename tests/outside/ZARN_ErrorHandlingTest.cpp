@@ -30,6 +30,7 @@
 #include "outside/ZARN_ErrorLogTap.h"
 #include "outside/ZARN_ErrorLogTimeStamp.h"
 #include "tests/support/ScopedSetting.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -121,22 +122,18 @@ public:
 
 // Every test's log runs on a manual clock: nothing is written by time unless the test says so.
 class ZARN_ErrorHandlingTest : public ::testing::Test {
+private:
+    zarn_test::ScratchFolder m_scratch{"zarn-log"};  // first: removed after the log has closed
+
 protected:
-    ZARN_ErrorHandlingTest() {
-        std::string strTemplate = (fs::temp_directory_path() / "zarn-log-XXXXXX").string();
-        folder = mkdtemp(strTemplate.data());
-        path = folder / "ZARN_ErrorHandling.log";
-    }
-    ~ZARN_ErrorHandlingTest() override {
-        _AfxZARNErrorHandlingUnInitialise();
-        std::error_code error;
-        fs::remove_all(folder, error);
-    }
+    ZARN_ErrorHandlingTest() { path = folder / "ZARN_ErrorHandling.log"; }
+    ~ZARN_ErrorHandlingTest() override { _AfxZARNErrorHandlingUnInitialise(); }
+    void SetUp() override { ASSERT_FALSE(folder.empty()) << "no temporary folder"; }
     std::string Content() { return ReadFile(path); }
 
     ManualLogClock clock;
     ScopedLogClock clockScope{clock};
-    fs::path folder;
+    fs::path folder = m_scratch.Path();
     fs::path path;
     ScopedEnv noCap{"ZARN_ERROR_LOG_MAX_BYTES", nullptr};
 };

@@ -2,25 +2,24 @@
 // not. This program counts every allocation its threads make, each thread its own
 // (tests/support/HeapOperatorNew.cpp).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-#include <string>
 
 #include "outside/ZARN_ErrorHandling.h"
 #include "platform/core/AllocationFaults.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(ZARN_ErrorLogAllocationTest, ATraceEntryAllocatesNothing) {
-    std::string strTemplate = (fs::temp_directory_path() / "zarn-log-XXXXXX").string();
-    const fs::path folder = mkdtemp(strTemplate.data());
-    const fs::path path = folder / "ZARN_ErrorHandling.log";
+    const zarn_test::ScratchFolder folder("zarn-log");
+    ASSERT_FALSE(folder.Path().empty()) << "no temporary folder";
+    const fs::path path = folder.Path() / "ZARN_ErrorHandling.log";
     struct Case {
         const char* pszName;
         bool bOpen;
@@ -44,8 +43,6 @@ TEST(ZARN_ErrorLogAllocationTest, ATraceEntryAllocatesNothing) {
         EXPECT_EQ(zplat::HeapAllocationCount() - nBefore, 0);
         _AfxZARNErrorHandlingUnInitialise();
     }
-    std::error_code error;
-    fs::remove_all(folder, error);
 }
 
 }  // namespace

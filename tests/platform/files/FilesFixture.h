@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 
 #include "platform/files/HostPath.h"
 #include "tests/support/ScopedSetting.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace files_test {
 
@@ -59,16 +59,13 @@ using zarn_test::ScopedSetting;
 // A fresh temporary folder, which also stands for every drive letter. The process's current
 // directory and the drive setting are put back when it goes, before the folder is removed.
 class TempFolder {
+    zarn_test::ScratchFolder m_scratch{"zarn-files"};  // first: removed after the rest is put back
+
 public:
-    TempFolder() : m_savedDirectory(fs::current_path()) {
-        std::string strTemplate = (fs::temp_directory_path() / "zarn-files-XXXXXX").string();
-        if (mkdtemp(strTemplate.data()) != nullptr) root = strTemplate;
-        driveRoot.Set(root.c_str());
-    }
+    TempFolder() : m_savedDirectory(fs::current_path()) { driveRoot.Set(root.c_str()); }
     ~TempFolder() {
         std::error_code error;
         fs::current_path(m_savedDirectory, error);
-        fs::remove_all(root, error);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -86,7 +83,7 @@ public:
         return path;
     }
 
-    fs::path root;
+    fs::path root = m_scratch.Path();
     ScopedSetting driveRoot{zplat::kDriveRootSetting, nullptr};
 
 private:

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/loop/CWnd.h"
@@ -189,6 +190,61 @@ TEST_F(WindowLifetime, IsWindowHoldsDuringTheWindowsOwnDestroyMessage) {
     EXPECT_TRUE(wnd.DestroyWindow());
     EXPECT_TRUE(bDuring);
     EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// What the text renderer and message boxes read of the table: a window's children, whether a
+// window is a live one of this thread, and the window whose message is being handled.
+TEST_F(WindowLifetime, ChildrenLivenessAndTheWindowBeingHandledFollowTheTable) {
+    std::array<LoggingWnd, 4> tree{LoggingWnd(1), LoggingWnd(2), LoggingWnd(3), LoggingWnd(4)};
+    ASSERT_TRUE(tree[0].CreateTargetWindow());
+    for (std::size_t i = 1; i < tree.size(); ++i) ASSERT_TRUE(tree[i].CreateTargetWindow(&tree[0]));
+    const HWND hParent = tree[0].m_hWnd;
+    EXPECT_THAT(ChildWindows(hParent), ElementsAre(tree[1].m_hWnd, tree[2].m_hWnd, tree[3].m_hWnd));
+    EXPECT_TRUE(IsLiveWindowOfThisThread(hParent));
+    EXPECT_EQ(WindowBeingHandled(), nullptr);
+
+    // Inside a handler, and inside a message that handler sends on: the innermost window, then
+    // the outer one again once the inner dispatch has returned.
+    std::vector<HWND> handled;
+    tree[1].onMessage = [&](UINT message, WPARAM) -> LRESULT {
+        if (message != WM_USER) return 0;
+        handled.push_back(WindowBeingHandled());
+        tree[2].SendMessage(WM_USER + 1);
+        handled.push_back(WindowBeingHandled());
+        return 0;
+    };
+    tree[2].onMessage = [&](UINT message, WPARAM) -> LRESULT {
+        if (message == WM_USER + 1) handled.push_back(WindowBeingHandled());
+        return 0;
+    };
+    tree[1].SendMessage(WM_USER);
+    EXPECT_THAT(handled, ElementsAre(tree[1].m_hWnd, tree[2].m_hWnd, tree[1].m_hWnd));
+    EXPECT_EQ(WindowBeingHandled(), nullptr);
+
+    // From its WM_DESTROY on a window is no longer live; a destroyed child leaves the list.
+    bool bLiveInDestroy = true;
+    HWND hInDestroy = nullptr;
+    const HWND hMiddle = tree[2].m_hWnd;
+    tree[2].onMessage = [&](UINT message, WPARAM) -> LRESULT {
+        if (message != WM_DESTROY) return 0;
+        bLiveInDestroy = IsLiveWindowOfThisThread(hMiddle);
+        hInDestroy = WindowBeingHandled();
+        return 0;
+    };
+    ASSERT_TRUE(tree[2].DestroyWindow());
+    EXPECT_FALSE(bLiveInDestroy);
+    EXPECT_EQ(hInDestroy, hMiddle);
+    EXPECT_FALSE(IsLiveWindowOfThisThread(hMiddle));
+    EXPECT_THAT(ChildWindows(hParent), ElementsAre(tree[1].m_hWnd, tree[3].m_hWnd));
+    EXPECT_THAT(ChildWindows(hMiddle), IsEmpty());
+    EXPECT_THAT(ChildWindows(nullptr), IsEmpty());
+    EXPECT_FALSE(IsLiveWindowOfThisThread(nullptr));
+
+    // Another thread's window is not one of this thread's.
+    LoggingWnd other;
+    std::thread([&] { ASSERT_TRUE(other.CreateTargetWindow()); }).join();
+    EXPECT_TRUE(IsWindow(other.m_hWnd));
+    EXPECT_FALSE(IsLiveWindowOfThisThread(other.m_hWnd));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/com/RegistryPath.h"
 #include "platform/com/RegistryStore.h"
 #include "tests/support/ScopedSetting.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace registry_test {
 
@@ -108,19 +109,16 @@ inline ChildRun RunInChild(const std::function<int(int nOutput)>& body) {
 }
 
 class RegistryTest : public ::testing::Test {
+private:
+    zarn_test::ScratchFolder m_scratch{"zarn-registry"};  // first: removed after the rest is put back
+
 protected:
     RegistryTest() {
-        std::string strTemplate = (fs::temp_directory_path() / "zarn-registry-XXXXXX").string();
-        if (mkdtemp(strTemplate.data()) != nullptr) folder = strTemplate;
         registryFile = folder / "registry.db";
         m_registrySetting.Set(registryFile.c_str());
         zplat::SetRegistryBusyTimeout(0);
     }
-    ~RegistryTest() override {
-        zplat::SetRegistryBusyTimeout(2000);
-        std::error_code error;
-        if (!folder.empty()) fs::remove_all(folder, error);
-    }
+    ~RegistryTest() override { zplat::SetRegistryBusyTimeout(2000); }
     void SetUp() override { ASSERT_FALSE(folder.empty()) << "no temporary folder"; }
 
     // Writes through a store of its own, as an earlier registration would have.
@@ -145,7 +143,7 @@ protected:
         return exists;
     }
 
-    fs::path folder;
+    fs::path folder = m_scratch.Path();
     fs::path registryFile;
 
 private:
