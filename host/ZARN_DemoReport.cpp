@@ -55,8 +55,8 @@ void ZARN_DemoWriteReport(std::ostream& out, CZARN_DemoHost& host, const ZARN_De
         << " end=" << (facts.eEnd == EZARN_DemoEnd::Time ? "time" : "closed") << '\n';
     out << "module path=" << host.Registration().strModulePath
         << " registration=" << ZARN_DemoRegistrationName(host.Registration().eOutcome) << '\n';
-    out << "description path=" << options.strDescription << " groups=" << host.Description().Groups().size()
-        << " variables=" << host.Description().Variables().size() << '\n';
+    out << "description path=" << options.strDescription << " groups=" << host.MemoryMap().Groups().size()
+        << " variables=" << host.MemoryMap().Variables().size() << '\n';
 
     const CZARN_DemoReadStatistics& statistics = host.Statistics();
     long nNotResponding = 0, nNoBlock = 0, nShortBlock = 0;

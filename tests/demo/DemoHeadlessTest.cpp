@@ -1,6 +1,7 @@
 // The headless mode as scripts run it: simulated seconds, a fault switched on and off on the
 // command line, the report's lines, and a host that cannot start.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <regex>
 #include <sstream>
@@ -120,7 +121,27 @@ TEST_F(DemoHeadlessTest, AHostThatCannotStartSaysWhyAndPrintsNoReport) {
         {"no module",
          [](ZARN_DemoOptions& o, const ScratchFolder& f) { o.strModule = (f.Path() / "none.OCX").string(); },
          "cannot load the module"},
+        // Neither file is read unless it is a regular file.
+        {"/dev/zero as the description",
+         [](ZARN_DemoOptions& o, const ScratchFolder&) { o.strDescription = "/dev/zero"; },
+         "the description /dev/zero is a character device, not a regular file"},
+        {"a FIFO as the description",
+         [](ZARN_DemoOptions& o, const ScratchFolder& f) { o.strDescription = (f.Path() / "fifo").string(); },
+         "fifo is a FIFO, not a regular file"},
+        {"a directory as the description",
+         [](ZARN_DemoOptions& o, const ScratchFolder& f) { o.strDescription = f.Path().string(); },
+         "is a directory, not a regular file"},
+        {"/dev/zero as the memory image",
+         [](ZARN_DemoOptions& o, const ScratchFolder&) { o.strMemory = "/dev/zero"; },
+         "the memory image /dev/zero is a character device, not a regular file"},
+        {"a FIFO as the memory image",
+         [](ZARN_DemoOptions& o, const ScratchFolder& f) { o.strMemory = (f.Path() / "fifo").string(); },
+         "fifo is a FIFO, not a regular file"},
+        {"a directory as the memory image",
+         [](ZARN_DemoOptions& o, const ScratchFolder& f) { o.strMemory = f.Path().string(); },
+         "is a directory, not a regular file"},
     };
+    ASSERT_EQ(mkfifo((folder.Path() / "fifo").c_str(), 0600), 0);
     for (const auto& c : cases) {
         ZARN_DemoOptions changed = options;
         c.change(changed, folder);
