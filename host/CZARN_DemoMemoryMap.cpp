@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <string_view>
+#include <unordered_set>
 
 #include "description/CsvDescriptionReader.h"
 
@@ -36,9 +37,14 @@ public:
     }
 
     void OnVariableRecord(const zarn::CsvVariableRecord& record) override {
-        const auto [it, bNew] = m_byName.try_emplace(std::string(record.strName.View()), m_variables.size());
-        if (bNew) m_variables.emplace_back().strName = it->first;
-        ZARN_DemoVariable& variable = m_variables[it->second];
+        const std::string_view strName = record.strName.View();
+        auto it = m_byName.find(strName);
+        if (it == m_byName.end()) {
+            m_variables.emplace_back().strName = strName;
+            it = m_byName.insert(m_variables.size() - 1).first;
+        }
+        const std::size_t nVariable = *it;
+        ZARN_DemoVariable& variable = m_variables[nVariable];
         variable.nValues = record.sSize;
         variable.nLocation = record.sLocation;
         variable.nAddress = static_cast<int>(record.dwAddress);
@@ -51,7 +57,7 @@ public:
         if (nGroup == kNone || record.lPosition < 0 || record.lPosition > CZARN_DemoMemoryMap::kMaxSlot)
             return;
         m_placements.push_back(
-            {nGroup, static_cast<std::uint32_t>(record.lPosition), static_cast<std::uint32_t>(it->second)});
+            {nGroup, static_cast<std::uint32_t>(record.lPosition), static_cast<std::uint32_t>(nVariable)});
     }
 
     // The groups that hold a slot, in slot order, each with its members.
@@ -94,7 +100,30 @@ private:
     std::vector<ZARN_DemoGroup> m_groupsRead;  // every group record taken, in record order
     std::vector<std::uint32_t> m_slotGroup;    // the group that holds each slot, or kNone
     std::vector<ZARN_DemoVariable> m_variables;
-    std::unordered_map<std::string, std::size_t> m_byName;
+    // The variables' indices, hashed and compared by their names, looked up by a name: each
+    // name is kept once, in its variable.
+    struct NameHash {
+        using is_transparent = void;
+        const std::vector<ZARN_DemoVariable>* pVariables;
+        std::size_t operator()(std::string_view strName) const {
+            return std::hash<std::string_view>()(strName);
+        }
+        std::size_t operator()(std::size_t nVariable) const {
+            return (*this)((*pVariables)[nVariable].strName);
+        }
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        const std::vector<ZARN_DemoVariable>* pVariables;
+        std::string_view Name(std::string_view strName) const { return strName; }
+        std::string_view Name(std::size_t nVariable) const { return (*pVariables)[nVariable].strName; }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return Name(a) == Name(b);
+        }
+    };
+    std::unordered_set<std::size_t, NameHash, NameEqual> m_byName{0, NameHash{&m_variables},
+                                                                  NameEqual{&m_variables}};
     std::vector<Placement> m_placements;
 };
 
