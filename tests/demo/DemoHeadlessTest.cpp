@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <regex>
 #include <sstream>
 
@@ -102,6 +103,23 @@ TEST_F(DemoHeadlessTest, AFaultOnTheCommandLineComesAndGoes) {
     EXPECT_THAT(report.strOut, HasSubstr("fault now=none "));
     EXPECT_THAT(report.strOut,
                 ContainsRegex("group name=VUMeters reads=70 good=50 [^\n]* since-good-ms=50\n"));
+}
+
+// A signal that came while the host started ends the run as soon as its loop runs; the report is
+// written as it stands, and the status says which signal it was.
+TEST_F(DemoHeadlessTest, ASignalEndsTheRunWithTheReportSoFar) {
+    options.dSeconds = 60;
+    CZARN_DemoSignals signals;
+    std::string strError;
+    ASSERT_TRUE(signals.Begin(strError)) << strError;
+    ASSERT_EQ(raise(SIGUSR1), 0);
+    std::ostringstream out, err;
+    EXPECT_EQ(ZARN_DemoRunHeadless(options, out, err, &signals), 128 + SIGUSR1);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_THAT(out.str(),
+                HasSubstr("run seconds=60.000 elapsed-ms=0 clock=simulated end=signal signal=USR1\n"));
+    EXPECT_THAT(out.str(), HasSubstr("group name=VUMeters reads=1 good=1 "));
+    EXPECT_THAT(out.str(), ContainsRegex("process cpu-ms=[0-9]+ wall-ms=[0-9]+\n$"));
 }
 
 TEST_F(DemoHeadlessTest, AHostThatCannotStartSaysWhyAndPrintsNoReport) {
