@@ -134,7 +134,13 @@ case "$CASE" in
     fatal-signal)
         start
         kill -SEGV "$(cat "$WORK/pid")" || fail "no process to signal"
-        wait_for '^exit=139$'
+        # The signal goes on to the handler there was: under the sanitizers theirs, which reports
+        # the fault and aborts.
+        if [ "${ZARN_SANITIZED:-0}" = 1 ]; then
+            wait_for '^exit=(134|139)$'
+        else
+            wait_for '^exit=139$'
+        fi
         check_restored
         ;;
     resize)
