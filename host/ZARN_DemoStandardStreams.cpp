@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/CZARN_DemoSignals.h"
+#include "platform/files/FileSizeSignalScope.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ int ZARN_DemoWriteStandardOutput(std::string_view text, int nStatus, CZARN_DemoS
     };
     if (std::fflush(stdout) != 0) return failed(Reason(errno));
     if (pSignals != nullptr) pSignals->TakeEnding();  // the run was over before these came
+    // A file past the process's file-size limit (ulimit -f) fails the write with EFBIG.
+    const zplat::FileSizeSignalScope fileSizeScope;
     while (!text.empty()) {
         pollfd afds[2] = {{STDOUT_FILENO, POLLOUT, 0}, {pSignals ? pSignals->WaitingFd() : -1, POLLIN, 0}};
         if (poll(afds, 2, -1) < 0) {

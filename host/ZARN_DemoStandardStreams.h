@@ -14,7 +14,8 @@ class CZARN_DemoSignals;
 void ZARN_DemoKeepStandardStreams();
 
 // Writes text to standard output (after what stdio holds for it) and gives the exit status:
-// nStatus once all of it is written; when the write fails, the reason on err ("zarn-demo: cannot
+// nStatus once all of it is written; when the write fails (a file past the file-size limit
+// included: no SIGXFSZ ends the process), the reason on err ("zarn-demo: cannot
 // write to standard output: ...") and 1, unless nStatus is not 0 already. While the write waits
 // (a pipe nobody reads from now), a signal that ends the process stops it, with a line on err,
 // and the status is 128 + the signal's number; a signal that came before the write began does

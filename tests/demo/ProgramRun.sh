@@ -59,7 +59,8 @@ case "$CASE" in
         done
         ;;
     standard-output)
-        # Closed, full, and a pipe whose reader has gone: the report cannot be written, and it says so.
+        # Closed, full, a pipe whose reader has gone, past the file-size limit: the report cannot
+        # be written, and it says so.
         run() { "$PROGRAM" --module "$MODULE" --headless --simulated-time --seconds 1 "$@"; }
         run >&- 2>err
         status=$?
@@ -88,6 +89,14 @@ case "$CASE" in
         expect_status 0
         [ -s err ] && fail "something on standard error after a good run"
         grep -q '^run seconds=1.000 ' out || fail "no report"
+        # A report file past the file-size limit (1 KiB; the report is some 3 KiB): no SIGXFSZ
+        # ends the process. The module is registered by now, and the log goes to a device,
+        # which the limit does not bound.
+        (ulimit -f 1 && ZARN_ERROR_LOG=/dev/null exec "$PROGRAM" --module "$MODULE" --headless --simulated-time \
+            --seconds 1) >out 2>err
+        status=$?
+        expect_status 1
+        expect_err "zarn-demo: cannot write to standard output: File too large"
         ;;
     ending-signals)
         # Each signal ends a headless run on the system clock early: the report as it stands,
