@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/ZARN_DemoInputFile.h"
 #include "host/ZARN_DemoMemoryImage.h"
 #include "platform/com/ModuleLoading.h"
 #include "platform/com/RegistryPath.h"
@@ -46,11 +47,11 @@ bool CZARN_DemoHost::Start(std::string& strError) {
         m_bRegistrySet = true;
     }
 
-    std::string strText;
-    if (!CZARN_DemoDescription::ReadFile(m_options.strDescription, strText, strError)) return false;
-    m_description = CZARN_DemoDescription(std::move(strText));
+    if (!ZARN_DemoReadInputFile(m_options.strDescription, "description", m_strDescription, strError))
+        return false;
+    m_memoryMap = CZARN_DemoMemoryMap(m_strDescription);
     std::vector<std::string> groupNames;
-    for (const ZARN_DemoGroup& group : m_description.Groups()) groupNames.push_back(group.strName);
+    for (const ZARN_DemoGroup& group : m_memoryMap.Groups()) groupNames.push_back(group.strName);
     m_pStatistics = std::make_unique<CZARN_DemoReadStatistics>(std::move(groupNames));
     SetUpProcessor();
     if (!m_options.strMemory.empty() &&
@@ -84,15 +85,15 @@ bool CZARN_DemoHost::Start(std::string& strError) {
         std::move(information), m_pCommunicationLayer.get(), &m_displayManager, &m_mainWindow);
     if (FAILED(hr = m_control.SetCommonTools(m_pCommonTools.get())))
         return Fail(strError, "SetCommonTools failed", hr);
-    if (FAILED(hr = m_control.ExtractVariableFromCsvData(m_description.Text())))
+    if (FAILED(hr = m_control.ExtractVariableFromCsvData(m_strDescription)))
         return Fail(strError, "ExtractVariableFromCsvData failed", hr);
     m_pStatistics->RestartIntervals();
 
     // Linked after the load, each control is then initialised from what the load read.
     for (const char* pszGroup : kLinkedGroups) {
-        const ZARN_DemoGroup* pGroup = m_description.FindGroup(pszGroup);
+        const ZARN_DemoGroup* pGroup = m_memoryMap.FindGroup(pszGroup);
         if (pGroup == nullptr) continue;
-        for (const ZARN_DemoVariable* pVariable : m_description.Members(*pGroup)) {
+        for (const ZARN_DemoVariable* pVariable : m_memoryMap.Members(*pGroup)) {
             CZARN_DemoLinkedControl& linked =
                 m_linkedControls.emplace_back(pGroup->strName, pVariable->strName, pVariable->nValues);
             hr = m_control.LinkToVariable(linked.Variable(), linked.LinkIndex(), linked.ControlName(),
@@ -106,15 +107,15 @@ bool CZARN_DemoHost::Start(std::string& strError) {
 
 void CZARN_DemoHost::SetUpProcessor() {
     m_processor.SetSlowAnswer(zplat::Duration(m_options.nSlowMs));
-    if (const ZARN_DemoGroup* pMeters = m_description.FindGroup("VUMeters")) {
-        for (const ZARN_DemoVariable* pVariable : m_description.Members(*pMeters))
+    if (const ZARN_DemoGroup* pMeters = m_memoryMap.FindGroup("VUMeters")) {
+        for (const ZARN_DemoVariable* pVariable : m_memoryMap.Members(*pMeters))
             m_processor.AddMeter(pVariable->nLocation & 0xFF, pVariable->nAddress, pVariable->nValues);
     }
 }
 
 std::vector<ZARN_DemoReadArea> CZARN_DemoHost::ReadAreas() const {
     std::vector<ZARN_DemoReadArea> areas;
-    for (const ZARN_DemoGroup& group : m_description.Groups()) {
+    for (const ZARN_DemoGroup& group : m_memoryMap.Groups()) {
         areas.push_back({group.strName, group.nLocation & 0xFF, static_cast<int>(group.dwAddress & 0xFFFF),
                          static_cast<int>(group.dwSize & 0xFFFF)});
     }

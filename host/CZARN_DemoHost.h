@@ -11,10 +11,10 @@
 #include "host/CZARN_DemoCommonTools.h"
 #include "host/CZARN_DemoCommunicationLayer.h"
 #include "host/CZARN_DemoControl.h"
-#include "host/CZARN_DemoDescription.h"
 #include "host/CZARN_DemoDisplayManager.h"
 #include "host/CZARN_DemoLinkedControl.h"
 #include "host/CZARN_DemoMainWindow.h"
+#include "host/CZARN_DemoMemoryMap.h"
 #include "host/CZARN_DemoProcessor.h"
 #include "host/CZARN_DemoReadStatistics.h"
 #include "host/ZARN_DemoOptions.h"
@@ -53,7 +53,8 @@ public:
     void Run();
 
     const ZARN_DemoOptions& Options() const { return m_options; }
-    const CZARN_DemoDescription& Description() const { return m_description; }
+    // The description's groups and variables, as the control's reader gave them.
+    const CZARN_DemoMemoryMap& MemoryMap() const { return m_memoryMap; }
     const ZARN_DemoRegistrationResult& Registration() const { return m_registration; }
     CZARN_DemoProcessor& Processor() { return m_processor; }
     const CZARN_DemoReadStatistics& Statistics() const { return *m_pStatistics; }
@@ -75,7 +76,8 @@ private:
     ZARN_DemoOptions m_options;
     std::optional<std::string> m_previousRegistry;  // ZARN_REGISTRY before --registry set it
     bool m_bRegistrySet = false;
-    CZARN_DemoDescription m_description;
+    std::string m_strDescription;  // the file's bytes, handed to the control
+    CZARN_DemoMemoryMap m_memoryMap;
     ZARN_DemoRegistrationResult m_registration;
     zplat::TimePoint m_startTime{};
 

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kCannotStart = 1;
+constexpr int kSignalBase = 128;
 
 long ProcessCpuMs() {
     rusage usage{};
@@ -31,7 +32,8 @@ UINT Milliseconds(double dSeconds) {
 
 }  // namespace
 
-int ZARN_DemoRunHeadless(const ZARN_DemoOptions& options, std::ostream& out, std::ostream& err) {
+int ZARN_DemoRunHeadless(const ZARN_DemoOptions& options, std::ostream& out, std::ostream& err,
+                         CZARN_DemoSignals* pSignals) {
     const auto wallStart = std::chrono::steady_clock::now();
     const long nCpuStart = ProcessCpuMs();
     // The clock is current before the host starts, and until its report is written and it is gone.
@@ -48,12 +50,22 @@ int ZARN_DemoRunHeadless(const ZARN_DemoOptions& options, std::ostream& out, std
     }
     ZARN_DemoScheduleFault(host);
     ZARN_DemoRunFacts facts;
+    // A signal ends the run as the control's close does: through the main frame's WM_CLOSE.
+    if (pSignals != nullptr && !pSignals->Watch([&facts, &host](int nSignal) {
+            if (facts.nSignal != 0 || !CZARN_DemoSignals::IsEnding(nSignal)) return;
+            facts.nSignal = nSignal;
+            host.MainWindow().PostMessage(WM_CLOSE);
+        })) {
+        err << "zarn-demo: cannot watch the signal pipe in the loop\n";
+        return kCannotStart;
+    }
     facts.eEnd = host.RunFor(zplat::Duration(Milliseconds(options.dSeconds)));
+    if (pSignals != nullptr) pSignals->Unwatch();
     facts.nQuestions = presenter.Asked();
     facts.nCpuMs = ProcessCpuMs() - nCpuStart;
     facts.nWallMs = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart)
             .count());
     ZARN_DemoWriteReport(out, host, facts);
-    return 0;
+    return facts.nSignal != 0 ? kSignalBase + facts.nSignal : 0;
 }

@@ -5,8 +5,12 @@
 
 #include <iosfwd>
 
+#include "host/CZARN_DemoSignals.h"
 #include "host/ZARN_DemoOptions.h"
 
-// The exit status: 0 after a run (however it ended), 1 when the host could not start (the
-// reason on err).
-int ZARN_DemoRunHeadless(const ZARN_DemoOptions& options, std::ostream& out, std::ostream& err);
+// With pSignals (begun), a signal that ends the process ends the run early, and the report is
+// written as it stands then. The exit status: 0 after a run that ended on time or was closed by
+// the control, 128 + the signal's number after one that a signal ended, 1 when the host could not
+// start (the reason on err).
+int ZARN_DemoRunHeadless(const ZARN_DemoOptions& options, std::ostream& out, std::ostream& err,
+                         CZARN_DemoSignals* pSignals = nullptr);

@@ -1,13 +1,10 @@
 #include "host/ZARN_DemoMemoryImage.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "host/CZARN_DemoMemory.h"
+#include "host/ZARN_DemoInputFile.h"
 
 namespace {
 
@@ -98,19 +95,10 @@ bool ZARN_DemoReadMemoryImage(std::string_view strText, CZARN_DemoMemory& memory
 }
 
 bool ZARN_DemoLoadMemoryImage(const std::string& strPath, CZARN_DemoMemory& memory, std::string& strError) {
-    std::ifstream file(strPath, std::ios::binary);
-    if (!file) {
-        strError = "cannot open the memory image " + strPath + ": " + std::strerror(errno);
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        strError = "cannot read the memory image " + strPath;
-        return false;
-    }
+    std::string strText;
+    if (!ZARN_DemoReadInputFile(strPath, "memory image", strText, strError)) return false;
     std::string strReason;
-    if (!ZARN_DemoReadMemoryImage(text.str(), memory, strReason)) {
+    if (!ZARN_DemoReadMemoryImage(strText, memory, strReason)) {
         strError = "the memory image " + strPath + ", " + strReason;
         return false;
     }

@@ -13,5 +13,6 @@ class CZARN_DemoMemory;
 // on. False, with the line and the reason, at the first record that does not read; the records
 // before it are written.
 bool ZARN_DemoReadMemoryImage(std::string_view strText, CZARN_DemoMemory& memory, std::string& strError);
-// The same from a file; false, with the reason, when it cannot be read.
+// The same from a file (ZARN_DemoReadInputFile: a regular file of at most 64 MiB); false, with
+// the reason, when it cannot be read.
 bool ZARN_DemoLoadMemoryImage(const std::string& strPath, CZARN_DemoMemory& memory, std::string& strError);

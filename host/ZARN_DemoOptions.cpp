@@ -1,14 +1,66 @@
 #include "host/ZARN_DemoOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <string_view>
 
 #include "host/ZARN_DemoDefaults.h"
 
 namespace {
 
 constexpr int kWrongCommandLine = 2;
+// The longest window timer, in seconds (USER_TIMER_MAXIMUM ms): a run, or a fault's wait and
+// length, of more would not fit one.
+constexpr double kMaxSeconds = 2147483.647;
+
+// Digits, and where bFraction a point and digits after them: "10", "2.5", "0.25". No sign,
+// blank, exponent, hexadecimal, "inf" or "nan", and nothing before or after.
+bool IsPlainDecimal(std::string_view str, bool bFraction) {
+    const auto digits = [&str] {
+        std::size_t n = 0;
+        while (n < str.size() && str[n] >= '0' && str[n] <= '9') ++n;
+        str.remove_prefix(n);
+        return n > 0;
+    };
+    if (!digits()) return false;
+    if (bFraction && !str.empty() && str.front() == '.') {
+        str.remove_prefix(1);
+        if (!digits()) return false;
+    }
+    return str.empty();
+}
+
+std::string Number(double dValue) {
+    char sz[32];
+    std::snprintf(sz, sizeof(sz), "%.10g", dValue);
+    return sz;
+}
+
+// A number option: plain decimal (whole numbers only unless bFraction), from dLow (excluded
+// where bLowExcluded) to dHigh. CLI11 alone takes "nan", "inf", "1e3" and "0x10".
+CLI::Validator DecimalIn(double dLow, bool bLowExcluded, double dHigh, bool bFraction) {
+    const std::string strRange = bLowExcluded ? "more than " + Number(dLow) + ", at most " + Number(dHigh)
+                                              : Number(dLow) + " to " + Number(dHigh);
+    const std::string strKind = bFraction ? "DECIMAL" : "WHOLE";
+    return CLI::Validator(
+        [=](std::string& str) -> std::string {
+            if (!IsPlainDecimal(str, bFraction)) {
+                return "\"" + str + "\" is not " +
+                       (bFraction ? "a decimal number (digits, then a point and digits if need be)"
+                                  : "a whole number (digits only)");
+            }
+            double dValue = 0;
+            const auto result = std::from_chars(str.data(), str.data() + str.size(), dValue);
+            const bool bLow = dValue < dLow || (bLowExcluded && dValue == dLow);
+            if (result.ec != std::errc() || bLow || dValue > dHigh)
+                return str + " is out of range (" + strRange + ")";
+            return std::string();
+        },
+        strKind + " in " + (bLowExcluded ? "(" : "[") + Number(dLow) + ", " + Number(dHigh) + "]");
+}
 
 std::string InExamples(const char* pszName) {
     return (std::filesystem::path(ZARN_DemoExamplesFolder()) / pszName).string();
@@ -79,7 +131,7 @@ std::optional<int> ZARN_DemoParseOptions(int argc, const char* const* argv, ZARN
     app.add_option("--seconds", options.dSeconds, "how long a headless run lasts, in seconds")
         ->type_name("N")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+        ->check(DecimalIn(0, true, kMaxSeconds, true));
     app.add_flag(
         "--simulated-time", options.bSimulatedTime,
         "run the loop on a manual clock: the seconds pass as fast as the machine allows (default: off)");
@@ -92,15 +144,15 @@ std::optional<int> ZARN_DemoParseOptions(int argc, const char* const* argv, ZARN
     app.add_option("--fault-after", options.dFaultAfter, "seconds into the run before the fault begins")
         ->type_name("SECONDS")
         ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+        ->check(DecimalIn(0, false, kMaxSeconds, true));
     app.add_option("--fault-for", options.dFaultFor, "seconds the fault lasts (0: to the end of the run)")
         ->type_name("SECONDS")
         ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+        ->check(DecimalIn(0, false, kMaxSeconds, true));
     app.add_option("--slow-ms", options.nSlowMs, "how long a slow answer blocks, in milliseconds")
         ->type_name("N")
         ->capture_default_str()
-        ->check(CLI::Range(0, 60000));
+        ->check(DecimalIn(0, false, 60000, false));
 
     try {
         app.parse(argc, argv);

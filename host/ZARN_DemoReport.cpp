@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -42,6 +43,15 @@ void WriteGroup(std::ostream& out, const ZARN_DemoGroupStatistics& group, zplat:
         << '\n';
 }
 
+std::string End(const ZARN_DemoRunFacts& facts) {
+    if (facts.nSignal != 0) {
+        const char* pszName = sigabbrev_np(facts.nSignal);
+        return std::string("signal signal=") +
+               (pszName != nullptr ? pszName : std::to_string(facts.nSignal).c_str());
+    }
+    return facts.eEnd == EZARN_DemoEnd::Time ? "time" : "closed";
+}
+
 }  // namespace
 
 void ZARN_DemoWriteReport(std::ostream& out, CZARN_DemoHost& host, const ZARN_DemoRunFacts& facts) {
@@ -51,12 +61,11 @@ void ZARN_DemoWriteReport(std::ostream& out, CZARN_DemoHost& host, const ZARN_De
     const double dSeconds = dElapsedMs / 1000.0;
 
     out << "run seconds=" << Fixed(options.dSeconds, 3) << " elapsed-ms=" << Fixed(dElapsedMs, 0)
-        << " clock=" << (options.bSimulatedTime ? "simulated" : "system")
-        << " end=" << (facts.eEnd == EZARN_DemoEnd::Time ? "time" : "closed") << '\n';
+        << " clock=" << (options.bSimulatedTime ? "simulated" : "system") << " end=" << End(facts) << '\n';
     out << "module path=" << host.Registration().strModulePath
         << " registration=" << ZARN_DemoRegistrationName(host.Registration().eOutcome) << '\n';
-    out << "description path=" << options.strDescription << " groups=" << host.Description().Groups().size()
-        << " variables=" << host.Description().Variables().size() << '\n';
+    out << "description path=" << options.strDescription << " groups=" << host.MemoryMap().Groups().size()
+        << " variables=" << host.MemoryMap().Variables().size() << '\n';
 
     const CZARN_DemoReadStatistics& statistics = host.Statistics();
     long nNotResponding = 0, nNoBlock = 0, nShortBlock = 0;

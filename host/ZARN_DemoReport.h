@@ -8,6 +8,7 @@
 
 struct ZARN_DemoRunFacts {
     EZARN_DemoEnd eEnd = EZARN_DemoEnd::Time;
+    int nSignal = 0;      // the signal that ended the run, or 0
     long nQuestions = 0;  // message boxes the presenter answered
     long nCpuMs = 0;      // the process's processor time during the run
     long nWallMs = 0;     // the machine's time during the run

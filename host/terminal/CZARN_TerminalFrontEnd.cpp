@@ -68,8 +68,9 @@ END_MESSAGE_MAP()
 
 CZARN_TerminalFrontEnd::CZARN_TerminalFrontEnd(CZARN_DemoHost& host, CZARN_TerminalScreen& screen,
                                                CZARN_TerminalPresenter& boxes,
-                                               CZARN_TerminalDialogPresenter& dialogs)
-    : m_host(host), m_screen(screen), m_boxes(boxes), m_dialogs(dialogs) {
+                                               CZARN_TerminalDialogPresenter& dialogs,
+                                               CZARN_DemoSignals& signals)
+    : m_host(host), m_screen(screen), m_boxes(boxes), m_dialogs(dialogs), m_signals(signals) {
     m_strStatus =
         "Started: the control polls \"VUMeters\" every 50 ms. Press 1 to make the processor stop answering.";
 }
@@ -79,7 +80,8 @@ CZARN_TerminalFrontEnd::~CZARN_TerminalFrontEnd() {
     m_boxes.SetOnOpen(nullptr);
     m_dialogs.SetOnChange(nullptr);
     m_keyboard.End();
-    m_signals.End();
+    m_signals.Unwatch();
+    m_fatalSignals.End();
     DestroyWindow();
 }
 
@@ -88,9 +90,11 @@ bool CZARN_TerminalFrontEnd::Begin(std::string& strError) {
         strError = "cannot create the terminal's window";
         return false;
     }
-    if (!m_signals.Begin([this](int nSignal) { OnSignal(nSignal); }, &CZARN_TerminalScreen::EndAtFatalSignal,
-                         strError))
+    if (!m_signals.Watch([this](int nSignal) { OnSignal(nSignal); })) {
+        strError = "cannot watch the signal pipe in the loop";
         return false;
+    }
+    if (!m_fatalSignals.Begin(&CZARN_TerminalScreen::EndAtFatalSignal, strError)) return false;
     if (!m_screen.Begin(strError)) return false;
     // The keys and signals only post: the work happens in this window's handlers, so a box they
     // open runs its loop where the keyboard's watch is live.
@@ -128,7 +132,7 @@ void CZARN_TerminalFrontEnd::OnSignal(int nSignal) {
         Draw();
         return;
     }
-    Leave(EZARN_TerminalEnd::Signal, nSignal);
+    if (CZARN_DemoSignals::IsEnding(nSignal)) Leave(EZARN_TerminalEnd::Signal, nSignal);
 }
 
 void CZARN_TerminalFrontEnd::Leave(EZARN_TerminalEnd eEnd, int nSignal) {

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "host/CZARN_DemoHost.h"
+#include "host/CZARN_DemoSignals.h"
 #include "host/terminal/CZARN_TerminalDialogKeys.h"
+#include "host/terminal/CZARN_TerminalFatalSignals.h"
 #include "host/terminal/CZARN_TerminalKeyboard.h"
-#include "host/terminal/CZARN_TerminalSignals.h"
 #include "host/terminal/CZARN_TerminalViewerKeys.h"
 #include "host/terminal/ZARN_TerminalCommands.h"
 #include "host/terminal/ZARN_TerminalLayout.h"
@@ -26,7 +27,7 @@ class CZARN_TerminalCanvas;
 enum class EZARN_TerminalEnd {
     Running,
     Quit,          // the quit key
-    Signal,        // Ctrl-C, SIGTERM or SIGHUP
+    Signal,        // a signal that ends the process (CZARN_DemoSignals::kEnding): Ctrl-C, SIGTERM, ...
     TerminalGone,  // standard input ended
 };
 
@@ -34,13 +35,14 @@ class CZARN_TerminalFrontEnd final : public CWnd {
 public:
     static constexpr UINT kRedrawMs = 50;
 
-    // Everything given must outlive the front end; the host has started, the screen has not.
+    // Everything given must outlive the front end; the host has started, the screen has not, the
+    // signals have begun (before the screen, so that ncurses leaves them to them).
     CZARN_TerminalFrontEnd(CZARN_DemoHost& host, CZARN_TerminalScreen& screen, CZARN_TerminalPresenter& boxes,
-                           CZARN_TerminalDialogPresenter& dialogs);
+                           CZARN_TerminalDialogPresenter& dialogs, CZARN_DemoSignals& signals);
     // Puts the terminal back first, then lets go of the keys and the signals.
     ~CZARN_TerminalFrontEnd() override;
 
-    // Makes the window, takes the signals (before the screen, so that ncurses leaves them to it),
+    // Makes the window, watches the signals, takes the fatal ones (to put the terminal back),
     // begins the screen, watches the keys, draws the first frame and starts the redraw timer.
     // False, with the reason, when a part cannot be had; the terminal is as it was then.
     bool Begin(std::string& strError);
@@ -76,7 +78,8 @@ private:
     CZARN_TerminalPresenter& m_boxes;
     CZARN_TerminalDialogPresenter& m_dialogs;
     CZARN_TerminalKeyboard m_keyboard;
-    CZARN_TerminalSignals m_signals;
+    CZARN_DemoSignals& m_signals;
+    CZARN_TerminalFatalSignals m_fatalSignals;
     CZARN_TerminalDialogKeys m_dialogKeys;
     CZARN_TerminalViewerKeys m_viewerKeys;
 

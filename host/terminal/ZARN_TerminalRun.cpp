@@ -34,7 +34,8 @@ std::string Summary(const CZARN_DemoHost& host, double dSeconds) {
 
 }  // namespace
 
-int ZARN_DemoRunTerminal(const ZARN_DemoOptions& options, std::ostream& out, std::ostream& err) {
+int ZARN_DemoRunTerminal(const ZARN_DemoOptions& options, std::ostream& out, std::ostream& err,
+                         CZARN_DemoSignals& signals) {
     if (options.bSimulatedTime) {
         err << "zarn-demo: --simulated-time needs --headless: a terminal runs on the system clock\n";
         return kWrongUse;
@@ -60,7 +61,7 @@ int ZARN_DemoRunTerminal(const ZARN_DemoOptions& options, std::ostream& out, std
     EZARN_TerminalEnd eEnd = EZARN_TerminalEnd::Running;
     int nSignal = 0;
     {
-        CZARN_TerminalFrontEnd frontEnd(host, screen, boxes, dialogs);
+        CZARN_TerminalFrontEnd frontEnd(host, screen, boxes, dialogs, signals);
         if (!frontEnd.Begin(strError)) {
             frontEnd.EndScreen();
             err << "zarn-demo: " << strError << '\n';

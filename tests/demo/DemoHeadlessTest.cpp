@@ -1,7 +1,9 @@
 // The headless mode as scripts run it: simulated seconds, a fault switched on and off on the
 // command line, the report's lines, and a host that cannot start.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <regex>
 #include <sstream>
 
@@ -103,6 +105,23 @@ TEST_F(DemoHeadlessTest, AFaultOnTheCommandLineComesAndGoes) {
                 ContainsRegex("group name=VUMeters reads=70 good=50 [^\n]* since-good-ms=50\n"));
 }
 
+// A signal that came while the host started ends the run as soon as its loop runs; the report is
+// written as it stands, and the status says which signal it was.
+TEST_F(DemoHeadlessTest, ASignalEndsTheRunWithTheReportSoFar) {
+    options.dSeconds = 60;
+    CZARN_DemoSignals signals;
+    std::string strError;
+    ASSERT_TRUE(signals.Begin(strError)) << strError;
+    ASSERT_EQ(raise(SIGUSR1), 0);
+    std::ostringstream out, err;
+    EXPECT_EQ(ZARN_DemoRunHeadless(options, out, err, &signals), 128 + SIGUSR1);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_THAT(out.str(),
+                HasSubstr("run seconds=60.000 elapsed-ms=0 clock=simulated end=signal signal=USR1\n"));
+    EXPECT_THAT(out.str(), HasSubstr("group name=VUMeters reads=1 good=1 "));
+    EXPECT_THAT(out.str(), ContainsRegex("process cpu-ms=[0-9]+ wall-ms=[0-9]+\n$"));
+}
+
 TEST_F(DemoHeadlessTest, AHostThatCannotStartSaysWhyAndPrintsNoReport) {
     const struct {
         const char* pszName;
@@ -120,7 +139,27 @@ TEST_F(DemoHeadlessTest, AHostThatCannotStartSaysWhyAndPrintsNoReport) {
         {"no module",
          [](ZARN_DemoOptions& o, const ScratchFolder& f) { o.strModule = (f.Path() / "none.OCX").string(); },
          "cannot load the module"},
+        // Neither file is read unless it is a regular file.
+        {"/dev/zero as the description",
+         [](ZARN_DemoOptions& o, const ScratchFolder&) { o.strDescription = "/dev/zero"; },
+         "the description /dev/zero is a character device, not a regular file"},
+        {"a FIFO as the description",
+         [](ZARN_DemoOptions& o, const ScratchFolder& f) { o.strDescription = (f.Path() / "fifo").string(); },
+         "fifo is a FIFO, not a regular file"},
+        {"a directory as the description",
+         [](ZARN_DemoOptions& o, const ScratchFolder& f) { o.strDescription = f.Path().string(); },
+         "is a directory, not a regular file"},
+        {"/dev/zero as the memory image",
+         [](ZARN_DemoOptions& o, const ScratchFolder&) { o.strMemory = "/dev/zero"; },
+         "the memory image /dev/zero is a character device, not a regular file"},
+        {"a FIFO as the memory image",
+         [](ZARN_DemoOptions& o, const ScratchFolder& f) { o.strMemory = (f.Path() / "fifo").string(); },
+         "fifo is a FIFO, not a regular file"},
+        {"a directory as the memory image",
+         [](ZARN_DemoOptions& o, const ScratchFolder& f) { o.strMemory = f.Path().string(); },
+         "is a directory, not a regular file"},
     };
+    ASSERT_EQ(mkfifo((folder.Path() / "fifo").c_str(), 0600), 0);
     for (const auto& c : cases) {
         ZARN_DemoOptions changed = options;
         c.change(changed, folder);

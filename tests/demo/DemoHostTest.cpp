@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -29,7 +30,7 @@ using ::testing::StartsWith;
 constexpr const char* kQuestion = "The processor is not responding.\n Do you want to leave or retry";
 
 const ZARN_DemoVariable& Variable(const CZARN_DemoHost& host, const std::string& strName) {
-    for (const ZARN_DemoVariable& variable : host.Description().Variables()) {
+    for (const ZARN_DemoVariable& variable : host.MemoryMap().Variables()) {
         if (variable.strName == strName) return variable;
     }
     ADD_FAILURE() << "no variable " << strName;
@@ -78,6 +79,26 @@ TEST_F(DemoHostTest, PollsTheMetersTwentyTimesASecondAndThePlugInsWithEveryTwent
             EXPECT_EQ(linked.Inits(), 1) << linked.Variable();
         }
     }
+}
+
+// The host links what the control reads: a variable left in a group that a later record replaced
+// is no member of the group the control polls, and gets no control.
+TEST_F(DemoHostTest, LinksTheMembersOfTheGroupsTheControlReads) {
+    const std::filesystem::path description = folder.Path() / "replaced.csv";
+    std::ofstream(description) << ":GROUPS;\n0;VUMeters;1;4096;6\n"
+                                  ":VARS;\nRETIRED_METER;2;1;4100;0;2\n"
+                                  ":GROUPS;\n0;VUMeters;1;4096;4\n"
+                                  ":VARS;\nLEFT_METER;2;1;4096;0;0\nRIGHT_METER;2;1;4098;0;1\n";
+    options.strDescription = description.string();
+    options.strMemory = "";
+    StartHost();
+    RunUntilPolling();
+    std::vector<std::string> linked;
+    for (const CZARN_DemoLinkedControl& control : host->LinkedControls()) {
+        linked.push_back(control.Variable());
+        EXPECT_GT(control.Shows(), 0) << control.Variable() << " is not read by the control";
+    }
+    EXPECT_EQ(linked, (std::vector<std::string>{"LEFT_METER", "RIGHT_METER"}));
 }
 
 TEST_F(DemoHostTest, APresetChangeIsWrittenToTheProcessorAndReadBack) {

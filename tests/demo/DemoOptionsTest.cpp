@@ -1,6 +1,7 @@
 // The command line: the defaults, each option, and what is refused.
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -81,10 +82,6 @@ TEST(DemoOptions, EveryOptionIsTaken) {
 TEST(DemoOptions, WrongCommandLinesAreRefused) {
     const std::vector<std::vector<const char*>> wrong = {
         {"--fault", "broken"},
-        {"--seconds", "0"},
-        {"--seconds", "soon"},
-        {"--slow-ms", "-1"},
-        {"--fault-after", "-2"},
         {"--no-such-option"},
         {"stray"},
     };
@@ -93,6 +90,79 @@ TEST(DemoOptions, WrongCommandLinesAreRefused) {
         std::string strErr;
         EXPECT_EQ(Parse(args, options, nullptr, &strErr), 2) << args[0];
         EXPECT_FALSE(strErr.empty()) << args[0];
+    }
+}
+
+// Numbers are plain decimal: digits, and for seconds a point and digits after them. Whatever
+// else a C library would read (a sign, blanks, an exponent, hexadecimal, "inf", "nan") is
+// refused, as is a number out of the option's range.
+TEST(DemoOptions, NumbersArePlainDecimalWithinTheirRange) {
+    const std::string strHuge = "1" + std::string(30, '0');
+    const struct {
+        const char* pszOption;
+        std::string strValue;
+        double dValue;  // what the option holds then; NAN: refused
+    } cases[] = {
+        {"--seconds", "10", 10},
+        {"--seconds", "2.5", 2.5},
+        {"--seconds", "00010", 10},
+        {"--seconds", "0.001", 0.001},
+        {"--seconds", "2147483.647", 2147483.647},
+        {"--seconds", "nan", NAN},
+        {"--seconds", "inf", NAN},
+        {"--seconds", "-inf", NAN},
+        {"--seconds", "0x10", NAN},
+        {"--seconds", "1e3", NAN},
+        {"--seconds", "-1", NAN},
+        {"--seconds", "", NAN},
+        {"--seconds", "10abc", NAN},
+        {"--seconds", " 10", NAN},
+        {"--seconds", "10 ", NAN},
+        {"--seconds", "+5", NAN},
+        {"--seconds", ".5", NAN},
+        {"--seconds", "5.", NAN},
+        {"--seconds", "1,5", NAN},
+        {"--seconds", "0", NAN},
+        {"--seconds", "0.000", NAN},
+        {"--seconds", "2147483.648", NAN},
+        {"--seconds", strHuge, NAN},
+        {"--seconds", "soon", NAN},
+        {"--fault-after", "0", 0},
+        {"--fault-after", "1.5", 1.5},
+        {"--fault-after", "-0", NAN},
+        {"--fault-after", "nan", NAN},
+        {"--fault-after", "-2", NAN},
+        {"--fault-for", "0.25", 0.25},
+        {"--fault-for", "1e1", NAN},
+        {"--slow-ms", "0", 0},
+        {"--slow-ms", "60000", 60000},
+        {"--slow-ms", "007", 7},
+        {"--slow-ms", "0x10", NAN},
+        {"--slow-ms", "1e3", NAN},
+        {"--slow-ms", "-1", NAN},
+        {"--slow-ms", "", NAN},
+        {"--slow-ms", "1.5", NAN},
+        {"--slow-ms", "60001", NAN},
+        {"--slow-ms", "5x", NAN},
+    };
+    for (const auto& c : cases) {
+        ZARN_DemoOptions options;
+        std::string strErr;
+        const std::optional<int> nExit = Parse({c.pszOption, c.strValue.c_str()}, options, nullptr, &strErr);
+        const std::string strCase = std::string(c.pszOption) + " [" + c.strValue + "]";
+        if (std::isnan(c.dValue)) {
+            EXPECT_EQ(nExit, 2) << strCase;
+            EXPECT_THAT(strErr, HasSubstr(std::string(c.pszOption) + ": ")) << strCase;
+            EXPECT_THAT(strErr, HasSubstr(c.strValue)) << strCase;
+            continue;
+        }
+        ASSERT_EQ(nExit, std::nullopt) << strCase << ": " << strErr;
+        const std::string strOption = c.pszOption;
+        const double dHeld = strOption == "--seconds"       ? options.dSeconds
+                             : strOption == "--fault-after" ? options.dFaultAfter
+                             : strOption == "--fault-for"   ? options.dFaultFor
+                                                            : options.nSlowMs;
+        EXPECT_EQ(dHeld, c.dValue) << strCase;
     }
 }
 

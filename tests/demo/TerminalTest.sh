@@ -4,7 +4,8 @@
 # case rather than hang; the screen is looked at five times a second at most. Each case has a
 # tmux server of its own (-L), which goes at the end whatever happens.
 #   TerminalTest.sh CASE PROGRAM MODULE WORK
-# CASE: meters-move-and-quit, question-retry-and-cancel, ctrl-c, fatal-signal, resize, debug-description
+# CASE: meters-move-and-quit, question-retry-and-cancel, ctrl-c, ending-signals, fatal-signal, resize,
+# debug-description
 set -u
 CASE=$1 PROGRAM=$2 MODULE=$3 WORK=$4
 SOCKET="zarn-test-$CASE-$$"
@@ -108,10 +109,38 @@ case "$CASE" in
         screen | grep -q '^zarn-demo: ended by INT' || fail "no line of the signal"
         check_restored
         ;;
+    ending-signals)
+        # Each signal that ends the process, sent from outside (SIGQUIT from the keyboard as
+        # Ctrl-\): the terminal put back, the line of how it ended, status 128 + the signal, and
+        # the error log written out at the end, to the control's last line.
+        for signal in TERM HUP QUIT USR1 USR2 ALRM; do
+            keys clear Enter
+            wait_gone '^exit='
+            rm -f "$ZARN_ERROR_LOG"
+            start
+            wait_meters_move
+            if [ "$signal" = QUIT ]; then
+                keys 'C-\'  # as the user sends it
+            else
+                kill -"$signal" "$(cat "$WORK/pid")" || fail "no process to signal"
+            fi
+            wait_for "^exit=$((128 + $(kill -l "$signal")))\$"
+            screen | grep -q "^zarn-demo: ended by $signal after" || fail "no line of SIG$signal"
+            check_restored
+            tail -1 "$ZARN_ERROR_LOG" | grep -q 'CZARN_DataManagerCtrl::~CZARN_DataManagerCtrl$' ||
+                fail "after SIG$signal the log does not end with the control's end"
+        done
+        ;;
     fatal-signal)
         start
         kill -SEGV "$(cat "$WORK/pid")" || fail "no process to signal"
-        wait_for '^exit=139$'
+        # The signal goes on to the handler there was: under the sanitizers theirs, which reports
+        # the fault and aborts.
+        if [ "${ZARN_SANITIZED:-0}" = 1 ]; then
+            wait_for '^exit=(134|139)$'
+        else
+            wait_for '^exit=139$'
+        fi
         check_restored
         ;;
     resize)
