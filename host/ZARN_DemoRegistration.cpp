@@ -61,6 +61,8 @@ ZARN_DemoRegistrationResult ZARN_DemoEnsureRegistered(const std::string& strModu
         return result;
     }
     auto pfnRegister = reinterpret_cast<SelfRegistration>(GetProcAddress(hModule, "DllRegisterServer"));
+    // The lookup above may have left a reason of its own: only the registration's counts now.
+    zplat::ClearLastRegistryError();
     result.hr = pfnRegister != nullptr ? pfnRegister() : HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
     if (FAILED(result.hr)) {
         result.strError = "DllRegisterServer in " + result.strModulePath + " failed: " + HexResult(result.hr);
