@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "outside/ZARN_ErrorLogSharing.h"
+#include "platform/files/FileSizeSignalScope.h"
 
 namespace zarn {
 
@@ -37,6 +38,8 @@ void SayRefused(const char* pszPath, const char* pszWhat) noexcept {
         nSize = static_cast<int>(sizeof szLine) - 1;
         szLine[nSize - 1] = '\n';
     }
+    // Standard error may be a file at the file-size limit too.
+    const zplat::FileSizeSignalScope fileSizeScope;
     (void)!::write(STDERR_FILENO, szLine, static_cast<std::size_t>(nSize));
 }
 
@@ -74,9 +77,9 @@ std::string FileBehindLink(const std::string& strPath, int fd) {
     struct stat link {};
     if (::lstat(strPath.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return strPath;
     char szResolved[PATH_MAX];
-    struct stat open {};
-    if (::realpath(strPath.c_str(), szResolved) == nullptr || ::fstat(fd, &open) != 0 ||
-        !PathNamesFile(szResolved, open))
+    struct stat opened {};
+    if (::realpath(strPath.c_str(), szResolved) == nullptr || ::fstat(fd, &opened) != 0 ||
+        !PathNamesFile(szResolved, opened))
         return strPath;
     return szResolved;
 }
