@@ -1,7 +1,8 @@
 // ErrorLog: the process's one error log: its file, the thread that writes waiting entries
 // within a second, and the flush on a fatal signal, opened and closed together. Internal; the
 // system writes through ZARN_ErrorHandling.h. Locks are taken in this order: opening and
-// closing (here), the flush thread's, the file's, the file's writer.
+// closing (here), the flush thread's, the file's, the file's writer, then the lock on the file
+// itself, which other processes take too (ZARN_ErrorLogSharing.h).
 #pragma once
 
 #include <cstdint>

@@ -65,9 +65,30 @@ void PassOn(int nSignal, siginfo_t* pInfo, void* pContext) noexcept {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
+bool FileSizeSignalPending() noexcept {
+    sigset_t pending;
+    sigemptyset(&pending);
+    return sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
+}
+
+// SIGXFSZ is blocked while the handler runs (its mask), so a flush past the file-size limit
+// fails with EFBIG; the signal that write raised is taken away before anything else runs, or a
+// handler that lets the process go on would have it end there. Setting a pending signal to be
+// ignored discards it, and sigaction is safe here.
+void FlushWithoutFileSizeSignal(FatalSignalFlush pfnFlush) noexcept {
+    const bool bPendingBefore = FileSizeSignalPending();
+    pfnFlush();
+    if (bPendingBefore || !FileSizeSignalPending()) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previous {};
+    if (sigaction(SIGXFSZ, &ignore, &previous) == 0) sigaction(SIGXFSZ, &previous, nullptr);
+}
+
 void OnFatalSignal(int nSignal, siginfo_t* pInfo, void* pContext) {
     const int nSavedErrno = errno;
-    if (const FatalSignalFlush pfnFlush = g_pfnFlush.load()) pfnFlush();
+    if (const FatalSignalFlush pfnFlush = g_pfnFlush.load()) FlushWithoutFileSizeSignal(pfnFlush);
     PassOn(nSignal, pInfo, pContext);
     errno = nSavedErrno;
 }
@@ -90,6 +111,7 @@ void InstallFatalSignalFlush(FatalSignalFlush pfnFlush) {
         ours.sa_sigaction = &OnFatalSignal;
         ours.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&ours.sa_mask);
+        sigaddset(&ours.sa_mask, SIGXFSZ);
         struct sigaction replaced {};
         if (sigaction(kSignals[i], &ours, &replaced) != 0) continue;
         slot.previous = replaced;

@@ -1,7 +1,8 @@
 // The error log's fatal-signal flush: on SIGSEGV, SIGBUS, SIGABRT, SIGFPE or SIGILL a flush
 // function runs first, then whatever was there before takes the signal: a handler is called as
 // it was set up (with or without SA_SIGINFO, so a sanitizer's report still appears), an ignored
-// signal stays ignored, and the default action is taken otherwise. Internal to the error log.
+// signal stays ignored, and the default action is taken otherwise. A flush past the process's
+// file-size limit fails there, without a SIGXFSZ left behind. Internal to the error log.
 #pragma once
 
 namespace zarn {

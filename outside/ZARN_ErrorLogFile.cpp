@@ -13,6 +13,10 @@
 #include <new>
 #include <thread>
 
+#include "outside/ZARN_ErrorLogOpening.h"
+#include "outside/ZARN_ErrorLogSharing.h"
+#include "platform/files/FileSizeSignalScope.h"
+
 namespace zarn {
 
 namespace {
@@ -36,14 +40,21 @@ std::int64_t MonotonicNanos() noexcept {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-void WriteAll(int fd, const char* pBytes, std::size_t nSize) noexcept {
-    while (nSize > 0) {
-        const ssize_t nWritten = ::write(fd, pBytes, nSize);
+// How much of the bytes went in; fewer when the file would take no more (errno tells why: a full
+// disk, or EFBIG past the process's file-size limit), which loses the rest, never the process.
+std::size_t WriteAll(int fd, const char* pBytes, std::size_t nSize) noexcept {
+    std::size_t nDone = 0;
+    while (nDone < nSize) {
+        const ssize_t nWritten = ::write(fd, pBytes + nDone, nSize - nDone);
         if (nWritten < 0 && errno == EINTR) continue;
-        if (nWritten <= 0) return;  // a full disk loses the entry, never the process
-        pBytes += nWritten;
-        nSize -= static_cast<std::size_t>(nWritten);
+        if (nWritten < 0) break;
+        if (nWritten == 0) {
+            errno = ENOSPC;
+            break;
+        }
+        nDone += static_cast<std::size_t>(nWritten);
     }
+    return nDone;
 }
 
 // Bytes in at most two pieces, as a stretch of the ring is.
@@ -81,9 +92,19 @@ struct Bytes {
         return Size();
     }
 
-    void WriteFirst(int fd, std::size_t nSize) const noexcept {
-        WriteAll(fd, p1, std::min(nSize, n1));
-        if (nSize > n1) WriteAll(fd, p2, nSize - n1);
+    // How much of the first nSize bytes went in (WriteAll).
+    std::size_t WriteFirst(int fd, std::size_t nSize) const noexcept {
+        const std::size_t nFirst = std::min(nSize, n1);
+        const std::size_t nDone = WriteAll(fd, p1, nFirst);
+        if (nDone < nFirst || nSize <= n1) return nDone;
+        return nDone + WriteAll(fd, p2, nSize - n1);
+    }
+
+    // The length up to the end of the line that byte nAt is in; the first line for byte 0.
+    std::size_t ToEndOfLineAt(std::size_t nAt) const noexcept {
+        Bytes rest = *this;
+        rest.DropFirst(nAt);
+        return nAt + rest.FirstLine();
     }
 
     void DropFirst(std::size_t nSize) noexcept {
@@ -163,29 +184,22 @@ bool ErrorLogFile::Open(const std::string& strPath, std::int64_t nMaxBytes) {
     std::lock_guard lock(m_mutex);
     AcquireWriter();
     FlushAsWriter();
-    m_strPath = strPath;
-    m_strOlderPath = strPath + ".1";
-    m_nMaxBytes = std::max(nMaxBytes, kMinMaxBytes);
-    std::int64_t nSize = 0;
-    const int fd = OpenFile(false, nSize);
+    const int fd = OpenErrorLogFile(strPath.c_str());
     ReplaceDescriptorAsWriter(fd);
-    m_nFileSize.store(nSize);
-    if (fd < 0) {
+    m_nUnwritten = 0;
+    m_nMaxBytes = std::max(nMaxBytes, kMinMaxBytes);
+    if (fd >= 0) {
+        m_strPath = strPath;
+        m_strFilePath = FileBehindLink(strPath, fd);
+        m_strOlderPath = m_strFilePath + ".1";
+    } else {
         m_strPath.clear();
+        m_strFilePath.clear();
         m_strOlderPath.clear();
     }
     ReleaseWriter();
     m_bOpen.store(fd >= 0);
     return fd >= 0;
-}
-
-int ErrorLogFile::OpenFile(bool bTruncate, std::int64_t& nSize) const {
-    const int nFlags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (bTruncate ? O_TRUNC : 0);
-    const int fd = ::open(m_strPath.c_str(), nFlags, 0666);
-    nSize = 0;
-    struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) == 0) nSize = st.st_size;
-    return fd;
 }
 
 void ErrorLogFile::ReplaceDescriptorAsWriter(int fd) {
@@ -200,6 +214,7 @@ bool ErrorLogFile::Close() {
     FlushAsWriter();
     ReplaceDescriptorAsWriter(-1);
     m_strPath.clear();
+    m_strFilePath.clear();
     m_strOlderPath.clear();
     ReleaseWriter();
     m_bOpen.store(false);
@@ -287,6 +302,7 @@ void ErrorLogFile::FlushForExit() {
     FlushAsWriter();
     // Nothing of the log stays on the heap once the process is gone.
     std::string().swap(m_strPath);
+    std::string().swap(m_strFilePath);
     std::string().swap(m_strOlderPath);
     ReleaseWriter();
     m_bWriteThrough = true;
@@ -306,11 +322,14 @@ void ErrorLogFile::WriteAsWriter(std::uint64_t nEnd, std::string_view line) {
         bytes.p1 = line.data();
         bytes.n1 = line.size();
     }
+    // A write past the process's file-size limit fails with EFBIG instead of ending the host with
+    // SIGXFSZ; the signal it raised goes with the scope.
+    const zplat::FileSizeSignalScope fileSizeScope;
     while (bytes.Size() > 0) {
-        const int fd = m_fd.load();
+        std::int64_t nFileSize = 0;
+        const int fd = LockFileAsWriter(nFileSize);
         if (fd < 0) break;
-        const std::int64_t nFileSize = m_nFileSize.load();
-        const std::int64_t nRoom = m_nMaxBytes - nFileSize;
+        const std::int64_t nRoom = m_nMaxBytes - nFileSize - m_nUnwritten;
         std::size_t nTake = 0;
         if (static_cast<std::int64_t>(bytes.Size()) <= nRoom) {
             nTake = bytes.Size();
@@ -319,10 +338,7 @@ void ErrorLogFile::WriteAsWriter(std::uint64_t nEnd, std::string_view line) {
         }
         if (nTake == 0) {
             // After the exit flush the path is released: the few last lines need no rotation.
-            if (nFileSize > 0 && !m_strPath.empty()) {
-                RotateAsWriter();
-                continue;
-            }
+            if (nFileSize > 0 && !m_strFilePath.empty() && RotateAsWriter(fd)) continue;
             nTake = bytes.FirstLine();
         }
         const std::uint64_t nWritten = m_nWritten.load();
@@ -331,30 +347,71 @@ void ErrorLogFile::WriteAsWriter(std::uint64_t nEnd, std::string_view line) {
             m_nInFlightEnd.store(nWritten + nTake);
             m_nInFlightFd.store(fd);
         }
-        bytes.WriteFirst(fd, nTake);
-        m_nFileSize.store(nFileSize + static_cast<std::int64_t>(nTake));
+        const std::size_t nDone = bytes.WriteFirst(fd, nTake);
+        std::size_t nGone = nTake;
+        if (nDone < nTake) {
+            if (errno == EFBIG) {
+                // The file can grow no more in this process: the entry the limit stopped is lost
+                // (cut short, or left out when it had not begun), and the rest goes to a new file.
+                nGone = bytes.ToEndOfLineAt(nDone);
+                m_nUnwritten = m_nMaxBytes;
+            } else {
+                // A full disk: the entries are lost, and count towards the cap all the same.
+                m_nUnwritten += static_cast<std::int64_t>(nTake - nDone);
+            }
+        }
+        UnlockLogFile(fd);
         if (bFromRing) {
-            m_nWritten.store(nWritten + nTake);
+            m_nWritten.store(nWritten + nGone);
             m_nInFlightFd.store(-1);
         }
-        bytes.DropFirst(nTake);
+        bytes.DropFirst(nGone);
     }
     // Entries the file could not take are dropped, so that the ring never stays full.
     if (bFromRing) m_nWritten.store(nEnd);
 }
 
-void ErrorLogFile::RotateAsWriter() {
+int ErrorLogFile::LockFileAsWriter(std::int64_t& nSize) {
+    for (;;) {
+        const int fd = m_fd.load();
+        if (fd < 0) return -1;
+        LockLogFile(fd);
+        struct stat st {};
+        const bool bKnown = ::fstat(fd, &st) == 0;
+        // Once the exit flush has released the path, the few last lines go where the log was.
+        if (!bKnown || m_strFilePath.empty() || PathNamesFile(m_strFilePath.c_str(), st)) {
+            nSize = bKnown ? static_cast<std::int64_t>(st.st_size) : 0;
+            return fd;
+        }
+        UnlockLogFile(fd);
+        if (!ReopenAsWriter()) return -1;
+    }
+}
+
+bool ErrorLogFile::ReopenAsWriter() {
+    const int fd = OpenErrorLogFile(m_strFilePath.c_str());
+    ReplaceDescriptorAsWriter(fd);
+    m_nUnwritten = 0;
+    if (fd < 0) m_bOpen.store(false);
+    return fd >= 0;
+}
+
+bool ErrorLogFile::RotateAsWriter(int fd) {
     // The older rotation goes first: renaming over it would make the file system write the
     // renamed file out at once. The file is renamed while open, so its descriptor stays valid
-    // for a signal until the new one takes its place; should the rename fail, the file starts
+    // for a signal until the new one takes its place. Another process that waits for the lock
+    // finds the path naming the new file, and opens it. Should the rename fail, the file starts
     // over all the same, so the log stays bounded.
     ::unlink(m_strOlderPath.c_str());
-    std::rename(m_strPath.c_str(), m_strOlderPath.c_str());
-    std::int64_t nSize = 0;
-    const int fd = OpenFile(true, nSize);
-    ReplaceDescriptorAsWriter(fd);
-    m_nFileSize.store(nSize);
-    if (fd < 0) m_bOpen.store(false);
+    if (std::rename(m_strFilePath.c_str(), m_strOlderPath.c_str()) != 0) {
+        if (::ftruncate(fd, 0) != 0) return false;
+        m_nUnwritten = 0;
+        UnlockLogFile(fd);
+        return true;
+    }
+    // Closing the old descriptor lets its lock go.
+    ReopenAsWriter();
+    return true;
 }
 
 void ErrorLogFile::FlushFromSignal() noexcept {
@@ -389,9 +446,9 @@ void ErrorLogFile::FlushFromSignal() noexcept {
             }
         }
         if (nCommitted > nWritten) {
+            // Without the file's lock, which another process may hold for ever as this one ends.
             const Bytes bytes = RingBytes(m_buffer, nWritten, nCommitted);
             bytes.WriteFirst(fd, bytes.Size());
-            m_nFileSize.fetch_add(static_cast<std::int64_t>(bytes.Size()));
             m_nWritten.store(nCommitted);
         }
     }

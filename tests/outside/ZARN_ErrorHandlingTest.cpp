@@ -11,15 +11,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,114 +25,17 @@
 #include "outside/ZARN_ErrorLogFile.h"
 #include "outside/ZARN_ErrorLogTap.h"
 #include "outside/ZARN_ErrorLogTimeStamp.h"
+#include "tests/outside/ErrorLogFixture.h"
 #include "tests/support/ScopedSetting.h"
-#include "tests/support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::vector<std::string> Lines(const std::string& strContent) {
-    std::vector<std::string> lines;
-    std::istringstream in(strContent);
-    for (std::string strLine; std::getline(in, strLine);) lines.push_back(strLine);
-    return lines;
-}
-
+using error_log_test::Lines;
+using error_log_test::ReadFile;
 using ScopedEnv = zarn_test::ScopedSetting;
-
-// The log's flush thread on a clock that moves only when the test moves it. Advance returns
-// once the thread has looked at the new time and waits again.
-class ManualLogClock final : public zarn::ErrorLogClock {
-public:
-    TimePoint Now() const override {
-        std::lock_guard lock(m_mutex);
-        return m_now;
-    }
-
-    void Wait(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
-              std::optional<TimePoint> deadline) override {
-        {
-            std::lock_guard state(m_mutex);
-            m_pCv = &cv;
-            m_pWaitMutex = lock.mutex();
-            ++m_nWaits;
-            m_bTimed = deadline.has_value();
-            m_bInWait = true;
-        }
-        m_changed.notify_all();
-        if (!deadline || Now() < *deadline) cv.wait(lock);
-        std::lock_guard state(m_mutex);
-        m_bInWait = false;
-    }
-
-    // Until the thread waits for a deadline: an entry waits to be written.
-    void AwaitTimedWait() {
-        std::unique_lock state(m_mutex);
-        m_changed.wait(state, [this] { return m_bInWait && m_bTimed; });
-    }
-
-    void Advance(std::chrono::milliseconds duration) {
-        std::unique_lock state(m_mutex);
-        m_changed.wait(state, [this] { return m_bInWait; });
-        std::mutex* pWaitMutex = m_pWaitMutex;
-        std::condition_variable* pCv = m_pCv;
-        state.unlock();
-        // Held, the thread is inside its wait or has not begun the next one.
-        std::unique_lock waitLock(*pWaitMutex);
-        state.lock();
-        m_now += duration;
-        const std::uint64_t nBefore = m_nWaits;
-        state.unlock();
-        pCv->notify_all();
-        waitLock.unlock();
-        state.lock();
-        m_changed.wait(state, [&] { return m_nWaits > nBefore; });
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    TimePoint m_now{};
-    std::condition_variable* m_pCv = nullptr;
-    std::mutex* m_pWaitMutex = nullptr;
-    std::uint64_t m_nWaits = 0;
-    bool m_bTimed = false;
-    bool m_bInWait = false;
-};
-
-class ScopedLogClock {
-public:
-    explicit ScopedLogClock(zarn::ErrorLogClock& clock) { zarn::SetErrorLogClock(&clock); }
-    ~ScopedLogClock() { zarn::SetErrorLogClock(nullptr); }
-    ScopedLogClock(const ScopedLogClock&) = delete;
-    ScopedLogClock& operator=(const ScopedLogClock&) = delete;
-};
-
-// Every test's log runs on a manual clock: nothing is written by time unless the test says so.
-class ZARN_ErrorHandlingTest : public ::testing::Test {
-private:
-    zarn_test::ScratchFolder m_scratch{"zarn-log"};  // first: removed after the log has closed
-
-protected:
-    ZARN_ErrorHandlingTest() { path = folder / "ZARN_ErrorHandling.log"; }
-    ~ZARN_ErrorHandlingTest() override { _AfxZARNErrorHandlingUnInitialise(); }
-    void SetUp() override { ASSERT_FALSE(folder.empty()) << "no temporary folder"; }
-    std::string Content() { return ReadFile(path); }
-
-    ManualLogClock clock;
-    ScopedLogClock clockScope{clock};
-    fs::path folder = m_scratch.Path();
-    fs::path path;
-    ScopedEnv noCap{"ZARN_ERROR_LOG_MAX_BYTES", nullptr};
-};
+using ZARN_ErrorHandlingTest = error_log_test::ErrorLogTest;
 
 TEST_F(ZARN_ErrorHandlingTest, LineHasTimeLevelAndTheExactBytes) {
     ASSERT_TRUE(_AfxZARNErrorHandlingInitialise(path.c_str()));
