@@ -2,7 +2,9 @@
 // file-size limit (RLIMIT_FSIZE) fails with EFBIG, which the writer handles as it handles a full
 // disk, instead of ending the whole process with SIGXFSZ. The host's own disposition of SIGXFSZ
 // is left as it is: the signal is only blocked on this thread for the scope's life, and a
-// SIGXFSZ that became pending during it is taken away before the old mask comes back.
+// SIGXFSZ that became pending during it is taken away before the old mask comes back. (A SIGXFSZ
+// that another process sends during the scope, while every thread blocks it, is taken as well:
+// the signal means nothing but the limit, so nothing of the host's is lost by that.)
 #pragma once
 
 #include <signal.h>
