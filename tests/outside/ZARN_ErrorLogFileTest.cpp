@@ -21,6 +21,7 @@
 #include "outside/ZARN_ErrorHandling.h"
 #include "outside/ZARN_ErrorLogTap.h"
 #include "tests/outside/ErrorLogFixture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedSetting.h"
 
 namespace {
@@ -228,11 +229,7 @@ TEST_F(ZARN_ErrorLogFileTest, TheFileSizeLimitStopsAWriteAndNeverTheProcess) {
         EXPECT_EXIT(
             {
                 alarm(kHangBound);
-                signal(SIGXFSZ, SIG_DFL);
-                rlimit limit{};
-                if (getrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
-                limit.rlim_cur = kLimit;
-                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(11);
+                if (zarn_test::LimitFileSize(kLimit) != 0) _exit(10);
                 if (!_AfxZARNErrorHandlingInitialise(path.c_str())) _exit(12);
                 c.write();
                 if (bAbort) std::abort();

@@ -71,12 +71,7 @@ protected:
             sigemptyset(&set);
             sigaddset(&set, SIGXFSZ);
             sigprocmask(SIG_UNBLOCK, &set, nullptr);
-            if (nFileSizeLimit != RLIM_INFINITY) {
-                rlimit limit{};
-                if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 200;
-                limit.rlim_cur = nFileSizeLimit;
-                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 201;
-            }
+            if (nFileSizeLimit != RLIM_INFINITY && zarn_test::LimitFileSize(nFileSizeLimit) != 0) return 200;
             if (bUnprivileged && geteuid() == 0) {
                 if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) return 202;
             }

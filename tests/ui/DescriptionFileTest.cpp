@@ -2,7 +2,6 @@
 // "<ProjectDir>DEBUG\<name>.desc", written in text mode.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -119,12 +118,8 @@ TEST_F(DescriptionFile, AFileThatCantBeWrittenWholeKeepsItsEarlierBytesAndTheHos
     const Case cases[] = {
         {"the file-size limit",
          [] {
-             // SIGXFSZ keeps its default action, which ends the process it is raised in.
-             signal(SIGXFSZ, SIG_DFL);
-             rlimit limit{};
-             if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-             const rlimit small{4, limit.rlim_max};
-             return setrlimit(RLIMIT_FSIZE, &small) == 0 ? 0 : 11;
+             // SIGXFSZ at its default action, which ends the process it is raised in.
+             return zarn_test::LimitFileSize(4) == 0 ? 0 : 11;
          }},
         {"a rename that fails",
          [] { return files_test::FailSyscalls(files_test::RenameSyscalls(), EIO) ? 0 : kNoFilter; }},

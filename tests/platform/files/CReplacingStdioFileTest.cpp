@@ -5,7 +5,6 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -261,12 +260,8 @@ TEST_F(CReplacingStdioFileTest, AFailureOnTheWayKeepsTheEarlierBytesAndRemovesTh
     const Case cases[] = {
         {"the file-size limit",
          [] {
-             // SIGXFSZ keeps its default action, which would end the child.
-             signal(SIGXFSZ, SIG_DFL);
-             rlimit limit{};
-             if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-             const rlimit small{4, limit.rlim_max};
-             return setrlimit(RLIMIT_FSIZE, &small) == 0 ? 0 : 11;
+             // SIGXFSZ at its default action, which ends the process it is raised in.
+             return zarn_test::LimitFileSize(4) == 0 ? 0 : 11;
          },
          EFBIG},
         {"a flush that fails", [] { return FailSyscalls({SYS_fsync}, EIO) ? 0 : kNoFilter; }, EIO},

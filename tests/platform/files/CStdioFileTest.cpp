@@ -133,11 +133,9 @@ TEST_F(CStdioFileTest, AFailedWriteKeepsWhatWasWrittenAndWritesNothingAfter) {
     // The child's files may grow to 4 bytes; a longer write stops there and the next one fails.
     // SIGXFSZ keeps its default action, which would end the child: the write must not raise it.
     const int nResult = RunInChild([&] {
-        signal(SIGXFSZ, SIG_DFL);
         rlimit limit{};
         if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-        const rlimit small{4, limit.rlim_max};
-        if (setrlimit(RLIMIT_FSIZE, &small) != 0) return 11;
+        if (zarn_test::LimitFileSize(4) != 0) return 11;
         {
             CStdioFile file;
             if (!file.Open(R"(C:\Show\DEBUG\VAR.desc)", kCreateText)) return 12;

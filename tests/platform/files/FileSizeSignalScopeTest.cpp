@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,32 +15,20 @@ namespace {
 
 using FileSizeSignalScopeTest = FilesTest;
 
-bool Pending(int nSignal) {
-    sigset_t pending;
-    sigemptyset(&pending);
-    return sigpending(&pending) == 0 && sigismember(&pending, nSignal) == 1;
-}
-
-bool Blocked(int nSignal) {
-    sigset_t mask;
-    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
-    return sigismember(&mask, nSignal) == 1;
-}
+using zarn_test::LimitFileSize;
+using zarn_test::SignalBlocked;
+using zarn_test::SignalPending;
 
 // In a child whose files may grow to 4 bytes, with SIGXFSZ at its default action (which ends
 // the process): writes 8 bytes to a fresh file. Returns the child's own checks' code.
 int WritePastLimit(const fs::path& path, bool bHostBlocks, bool bHostPending) {
     return RunInChild([&] {
-        signal(SIGXFSZ, SIG_DFL);
+        if (LimitFileSize(4) != 0) return 10;
         sigset_t set;
         sigemptyset(&set);
         sigaddset(&set, SIGXFSZ);
-        if (bHostBlocks && pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return 10;
-        if (bHostPending && raise(SIGXFSZ) != 0) return 11;
-        rlimit limit{};
-        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 12;
-        const rlimit lowered{4, limit.rlim_max};
-        if (setrlimit(RLIMIT_FSIZE, &lowered) != 0) return 13;
+        if (bHostBlocks && pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return 11;
+        if (bHostPending && raise(SIGXFSZ) != 0) return 12;
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0) return 14;
         {
@@ -51,8 +38,8 @@ int WritePastLimit(const fs::path& path, bool bHostBlocks, bool bHostPending) {
             if (write(fd, "5678", 4) != -1 || errno != EFBIG) return 16;
         }
         close(fd);
-        if (Blocked(SIGXFSZ) != bHostBlocks) return 17;
-        if (bHostBlocks && Pending(SIGXFSZ) != bHostPending) return 18;
+        if (SignalBlocked(SIGXFSZ) != bHostBlocks) return 17;
+        if (bHostBlocks && SignalPending(SIGXFSZ) != bHostPending) return 18;
         return 0;
     });
 }
@@ -80,9 +67,9 @@ TEST_F(FileSizeSignalScopeTest, DiscardTakesAPendingSignalOfABlockingThread) {
         sigaddset(&set, SIGXFSZ);
         if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return 10;
         zplat::DiscardPendingFileSizeSignal();  // nothing pending: returns at once
-        if (raise(SIGXFSZ) != 0 || !Pending(SIGXFSZ)) return 11;
+        if (raise(SIGXFSZ) != 0 || !SignalPending(SIGXFSZ)) return 11;
         zplat::DiscardPendingFileSizeSignal();
-        if (Pending(SIGXFSZ)) return 12;
+        if (SignalPending(SIGXFSZ)) return 12;
         if (pthread_sigmask(SIG_UNBLOCK, &set, nullptr) != 0) return 13;
         return 0;
     });

@@ -16,6 +16,8 @@
 #include <string_view>
 
 #include "platform/files/HostPath.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -23,17 +25,9 @@ namespace files_test {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-inline void WriteBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using zarn_test::ReadBytes;
+using zarn_test::RunInChild;
+using zarn_test::WriteBytes;
 
 // A path of the host file system in the Windows form a host would pass: "\" between folders.
 inline std::string WindowsForm(const fs::path& path) {
@@ -41,17 +35,6 @@ inline std::string WindowsForm(const fs::path& path) {
     for (char& ch : text)
         if (ch == '/') ch = '\\';
     return text;
-}
-
-// Runs body in a child process, for what would change the whole test process (its limits, its
-// user); the child's exit code is body's result, -1 when the child did not end normally.
-inline int RunInChild(const std::function<int()>& body) {
-    std::fflush(nullptr);  // or the child could write the parent's pending output again
-    const pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
 }
 
 using zarn_test::ScopedSetting;

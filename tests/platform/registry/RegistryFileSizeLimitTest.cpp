@@ -19,17 +19,8 @@ namespace {
 using zplat::LastRegistryError;
 using zplat::RegistryFailure;
 
-bool Pending(int nSignal) {
-    sigset_t pending;
-    sigemptyset(&pending);
-    return sigpending(&pending) == 0 && sigismember(&pending, nSignal) == 1;
-}
-
-bool Blocked(int nSignal) {
-    sigset_t mask;
-    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
-    return sigismember(&mask, nSignal) == 1;
-}
+using zarn_test::SignalBlocked;
+using zarn_test::SignalPending;
 
 // Where the limit stops the transaction's writes. SQLite first copies the pages it changes into
 // the rollback journal (a 512-byte header, then 4 + 4096 + 4 bytes per page), then writes the
@@ -71,11 +62,7 @@ protected:
 
 // The child writes three lines: the failing call's result, its RegistryFailure and its text.
 int WriteUnderLimit(int nOutput, rlim_t nLimit) {
-    signal(SIGXFSZ, SIG_DFL);
-    rlimit limit{};
-    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-    limit.rlim_cur = nLimit;
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 11;
+    if (zarn_test::LimitFileSize(nLimit) != 0) return 10;
     HRESULT hr = S_OK;
     {
         zplat::RegistryTransaction transaction;
@@ -90,8 +77,8 @@ int WriteUnderLimit(int nOutput, rlim_t nLimit) {
     if (write(nOutput, strReport.data(), strReport.size()) != static_cast<ssize_t>(strReport.size()))
         return 12;
     // The signal the write raised is gone, and the thread's mask is the host's again.
-    if (Pending(SIGXFSZ)) return 13;
-    if (Blocked(SIGXFSZ)) return 14;
+    if (SignalPending(SIGXFSZ)) return 13;
+    if (SignalBlocked(SIGXFSZ)) return 14;
     return 0;
 }
 

@@ -22,6 +22,8 @@
 
 #include "platform/com/RegistryPath.h"
 #include "platform/com/RegistryStore.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -31,17 +33,10 @@ namespace fs = std::filesystem;
 
 using zarn_test::ScopedSetting;
 
-inline std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-inline void WriteBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using zarn_test::ChildRun;
+using zarn_test::ReadBytes;
+using zarn_test::RunInChild;
+using zarn_test::WriteBytes;
 
 // A connection of its own to a database file, as another process would hold one.
 class RawConnection {
@@ -71,42 +66,6 @@ public:
 private:
     sqlite3* m_db = nullptr;
 };
-
-// How a child process ended and what it wrote.
-struct ChildRun {
-    int nExit = -1;   // its exit code; -1 when it did not end normally
-    int nSignal = 0;  // the signal that ended it, if one did
-    std::string strOutput;
-};
-
-// Runs body in a child process, for what would change the whole test process (its limits, its
-// user, an exec): body writes to the descriptor it is given, and its result is the exit code. The
-// parent reads everything written, then waits for the child.
-inline ChildRun RunInChild(const std::function<int(int nOutput)>& body) {
-    ChildRun run;
-    int fds[2];
-    if (pipe(fds) != 0) return run;
-    std::fflush(nullptr);  // or the child could write the parent's pending output again
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        _exit(body(fds[1]));
-    }
-    close(fds[1]);
-    char buffer[4096];
-    for (ssize_t n = 0; child > 0 && (n = read(fds[0], buffer, sizeof(buffer))) != 0;) {
-        if (n > 0)
-            run.strOutput.append(buffer, static_cast<std::size_t>(n));
-        else if (errno != EINTR)
-            break;
-    }
-    close(fds[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return run;
-    if (WIFEXITED(status)) run.nExit = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) run.nSignal = WTERMSIG(status);
-    return run;
-}
 
 class RegistryTest : public ::testing::Test {
 private:
