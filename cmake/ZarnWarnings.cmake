@@ -2,8 +2,12 @@
 add_library(zarn_build_flags INTERFACE)
 target_compile_options(zarn_build_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
   -Wno-gnu-zero-variadic-macro-arguments)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_compile_options(zarn_build_flags INTERFACE -Wno-pedantic)
+# g++ 12 at -O3 (the bench preset) warns of overlapping copies inside std::string's operator+
+# with a literal, copies that cannot overlap: a known false warning of that version (GCC bug
+# 105651).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(zarn_build_flags INTERFACE -Wno-restrict)
 endif()
 if(ZARN_WERROR)
   target_compile_options(zarn_build_flags INTERFACE -Werror)
