@@ -3,9 +3,18 @@
 #   ./dm demo [zarn-demo options]        build the demo host and the module, then run the demo: full
 #                                        screen when standard output is a terminal, else headless
 #                                        for 10 s (./dm demo --debug, ./dm demo --headless --seconds 5)
-#   ./dm test [--asan|--valgrind|--all]  build and run the whole suite (default build; or the
-#                                        sanitizer build; or under valgrind; or all three, then
-#                                        every fuzz target for 60 s: 5 minutes on 2 cores)
+#   ./dm test [mode]                     build and run the whole suite; the mode says how:
+#               (none)                   the default build (g++, optimised with debug information)
+#               --asan                   under AddressSanitizer and UndefinedBehaviorSanitizer
+#               --valgrind               every test program of the default build under valgrind
+#               --clang                  built by clang (preset clang)
+#               --tsan                   under ThreadSanitizer (clang), but for what it cannot run
+#                                        (listed with the reasons in cmake/ZarnTesting.cmake)
+#               --bench                  every benchmark built, then run once briefly; fails when
+#                                        one fails or reports an error (no time is judged)
+#               --format                 clang-format --dry-run --Werror over every tracked C/C++ file
+#               --all                    all of these, then every fuzz target for 60 s, as CI runs
+#                                        them (.ci/run); the time of each step at the end
 #   ./dm bench [benchmark flags]         build and run every benchmark (optimised build), then
 #                                        print their summaries together; the idle benchmark polls
 #                                        5 s per group (ZARN_IDLE_SECONDS=30 ./dm bench: full run)
@@ -14,12 +23,16 @@
 #                                        corpus in build/fuzz/run/<target>; fails on a crash
 #   ./dm build [preset]                  configure and build only
 #   ./dm deps                            install the Debian packages the project needs
+# Settings: CMAKE_BUILD_PARALLEL_LEVEL sets the jobs of builds and of ctest (else every core);
+# ZARN_CMAKE_ARGS goes to every configure (.ci/run: ZARN_CMAKE_ARGS=-DZARN_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-    libsqlite3-dev libcli11-dev libncurses-dev tmux valgrind)
-JOBS=$(nproc 2>/dev/null || echo 2)
+PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config libgtest-dev libgmock-dev
+    libbenchmark-dev libsqlite3-dev libcli11-dev libncurses-dev tmux valgrind git)
+JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
+# Words for every configure, e.g. -DZARN_WERROR=ON.
+read -r -a CMAKE_ARGS <<<"${ZARN_CMAKE_ARGS:-}"
 
 missing_packages() {
     local p
@@ -45,16 +58,37 @@ ensure_deps() {
     fi
 }
 
+configure() {
+    cmake --preset "$1" "${CMAKE_ARGS[@]}" >/dev/null
+}
+
 build() {
     local preset=$1
-    cmake --preset "$preset" >/dev/null
+    configure "$preset"
     cmake --build --preset "$preset" -j "$JOBS"
+}
+
+# The steps of a run and the seconds each took, for the summary at its end.
+STEP_TIMES=()
+
+step() {
+    local name=$1 start=$SECONDS
+    shift
+    echo "dm: ---- ${name}"
+    "$@"
+    STEP_TIMES+=("$(printf '%-34s %5d s' "$name" $((SECONDS - start)))")
+}
+
+print_step_times() {
+    echo
+    echo "dm: the time of each step"
+    printf '  %s\n' "${STEP_TIMES[@]}"
 }
 
 # Only what the demo needs: zarn-demo, which depends on the module.
 run_demo() {
     # The build talks on standard error: a headless run's standard output is its report alone.
-    cmake --preset default >/dev/null
+    configure default
     cmake --build --preset default -j "$JOBS" --target zarn-demo >&2
     local args=("$@") arg headless=0 seconds=0
     for arg in "${args[@]}"; do
@@ -78,17 +112,84 @@ run_asan_tests() {
     ctest --preset asan -j "$JOBS"
 }
 
+run_clang_tests() {
+    command -v clang++ >/dev/null || { echo "dm: the clang build needs clang (apt-get install clang)" >&2; exit 1; }
+    build clang
+    ctest --preset clang -j "$JOBS"
+}
+
+# What the ThreadSanitizer build leaves out is written in cmake/ZarnTesting.cmake, with the reasons.
+run_tsan_tests() {
+    command -v clang++ >/dev/null || { echo "dm: the tsan build needs clang (apt-get install clang)" >&2; exit 1; }
+    build tsan
+    ctest --preset tsan -j "$JOBS"
+}
+
+# Every tracked C and C++ file as clang-format (.clang-format) writes it; names what differs.
+run_format_check() {
+    command -v clang-format >/dev/null || { echo "dm: the check needs clang-format" >&2; exit 1; }
+    git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
+        { echo "dm: the format check looks at the files git tracks: run it in a clone" >&2; exit 1; }
+    local files
+    files=$(git ls-files -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | wc -l)
+    if git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | xargs -0 -r clang-format --dry-run --Werror; then
+        echo "dm: ${files} files as clang-format writes them"
+    else
+        echo "dm: files not as clang-format writes them (clang-format -i <file> mends one)" >&2
+        exit 1
+    fi
+}
+
+# Every benchmark once and briefly (bench/support/BriefRun.h): each must run through and check
+# its work; what it measured is not judged.
+run_bench_check() {
+    build bench
+    local b failed=()
+    for b in build/bench/bin/*_bench; do
+        echo "dm: ${b##*/}, brief run"
+        if ! ZARN_BENCH_BRIEF=1 ZARN_IDLE_SECONDS=1 "$b" >"build/bench/${b##*/}.brief.out" 2>&1; then
+            tail -n 40 "build/bench/${b##*/}.brief.out"
+            failed+=("${b##*/}")
+        fi
+    done
+    if [ "${#failed[@]}" -gt 0 ]; then
+        echo "dm: benchmarks that failed: ${failed[*]} (output in build/bench/<program>.brief.out)" >&2
+        exit 1
+    fi
+}
+
+# One test program under valgrind; its log and its result beside the program's build folder.
+valgrind_one() {
+    local bin=$1 log="build/default/${1##*/}.valgrind.log"
+    echo "dm: valgrind ${bin##*/}"
+    if valgrind --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+        --track-origins=yes "$bin" --gtest_brief=1 >"$log" 2>&1; then
+        echo passed >"$log.result"
+    else
+        echo failed >"$log.result"
+    fi
+}
+
 run_valgrind_tests() {
     build default
-    local passed=0 failed=0 bin log
+    local passed=0 failed=0 running=0 bin log
     # As under CTest: the error log and the registry of the tests stay in the build tree.
     export ZARN_ERROR_LOG="$PWD/build/default/test-home/ZARN_ErrorHandling.log"
     export ZARN_REGISTRY="$PWD/build/default/test-home/registry.db"
+    rm -f build/default/*.valgrind.log.result
+    # As many programs at once as there are jobs, as ctest runs the suite.
+    for bin in build/default/bin/*_tests; do
+        if [ "$running" -ge "$JOBS" ]; then
+            wait -n
+            running=$((running - 1))
+        fi
+        valgrind_one "$bin" &
+        running=$((running + 1))
+    done
+    wait
     for bin in build/default/bin/*_tests; do
         log="build/default/${bin##*/}.valgrind.log"
-        echo "dm: valgrind ${bin##*/}"
-        if valgrind --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \
-            --track-origins=yes "$bin" --gtest_brief=1 >"$log" 2>&1; then
+        if [ "$(cat "$log.result" 2>/dev/null)" = passed ]; then
             passed=$((passed + 1))
         else
             cat "$log"
@@ -145,7 +246,21 @@ case "$cmd" in
             "") run_default_tests ;;
             --asan) run_asan_tests ;;
             --valgrind) run_valgrind_tests ;;
-            --all) run_default_tests; run_asan_tests; run_valgrind_tests; run_fuzz all 60 ;;
+            --clang) run_clang_tests ;;
+            --tsan) run_tsan_tests ;;
+            --bench) run_bench_check ;;
+            --format) run_format_check ;;
+            --all)
+                step "format check" run_format_check
+                step "default build and suite" run_default_tests
+                step "asan build and suite" run_asan_tests
+                step "valgrind over the default build" run_valgrind_tests
+                step "clang build and suite" run_clang_tests
+                step "tsan build and suite" run_tsan_tests
+                step "bench build and brief runs" run_bench_check
+                step "fuzz build and 60 s per target" run_fuzz all 60
+                print_step_times
+                ;;
             *) echo "dm: unknown test mode $1" >&2; exit 2 ;;
         esac
         ;;
@@ -161,6 +276,6 @@ case "$cmd" in
         echo "dm: the summaries of every benchmark (full output in build/bench/*_bench.out)"
         for b in build/bench/bin/*_bench; do sed -n '/^==== Summary/,$p' "build/bench/${b##*/}.out"; done
         ;;
-    help|-h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' ;;
+    help|-h|--help) sed -n '2,/^[^#]/{/^#/p}' "$0" | sed 's/^# \{0,1\}//' ;;
     *) echo "dm: unknown command $cmd (try ./dm help)" >&2; exit 2 ;;
 esac

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/BriefRun.h"
 #include "bench/support/HeapBytes.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RealisticNames.h"
@@ -368,9 +369,9 @@ void RegisterAll() {
                 (std::string(pszBenchmark) + "/" + kCases[nCase].pszName).c_str(), function, nCase);
             pBenchmark->Unit(benchmark::kMillisecond);
             if (IsLarge(nCase)) {
-                pBenchmark->Iterations(kLargeCaseIterations);
+                pBenchmark->Iterations(zarn::bench::IterationsToRun(kLargeCaseIterations));
             } else if (kCases[nCase].nVariables <= kMaxRepeatedVariables) {
-                pBenchmark->Repetitions(kRepetitions);
+                pBenchmark->Repetitions(zarn::bench::RepetitionsToRun(kRepetitions));
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BriefRun.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RealisticNames.h"
 #include "control/CZARN_DataManagerCtrl.h"
@@ -126,7 +127,7 @@ void BM_InvokeSetSingleValue(benchmark::State& state) {
 }
 
 void Repeated(benchmark::internal::Benchmark* pBenchmark) {
-    pBenchmark->Repetitions(3)->MinTime(0.2);
+    pBenchmark->Repetitions(zarn::bench::RepetitionsToRun(3))->MinTime(zarn::bench::MinSecondsToRun(0.2));
 }
 BENCHMARK(BM_Baseline_ConvertAndGet)->Apply(Repeated);
 BENCHMARK(BM_InvokeGetSingleValue)->Apply(Repeated);

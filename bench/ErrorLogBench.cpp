@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/support/BriefRun.h"
 #include "bench/support/RatioReporter.h"
 #include "control/CZARN_DataManagerCtrl.h"
 #include "outside/ZARN_ErrorHandling.h"
@@ -74,7 +75,11 @@ void BM_GetSingleValue(benchmark::State& state) {
     ctrl.SetSingleValue(kControl, kVariable, 7, 0);
     for (auto _ : state) benchmark::DoNotOptimize(ctrl.GetSingleValue(kVariable, 0));
 }
-BENCHMARK(BM_GetSingleValue)->ArgName("log")->Arg(0)->Arg(1)->Repetitions(kRepeats);
+BENCHMARK(BM_GetSingleValue)
+    ->ArgName("log")
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(zarn::bench::RepetitionsToRun(kRepeats));
 
 void BM_SetSingleValue(benchmark::State& state) {
     const LogScope log(state.range(0) != 0);
@@ -85,13 +90,17 @@ void BM_SetSingleValue(benchmark::State& state) {
     for (auto _ : state) ctrl.SetSingleValue(kControl, kVariable, ++lValue, 0);
     benchmark::DoNotOptimize(ctrl.GetSingleValue(kVariable, 0));
 }
-BENCHMARK(BM_SetSingleValue)->ArgName("log")->Arg(0)->Arg(1)->Repetitions(kRepeats);
+BENCHMARK(BM_SetSingleValue)
+    ->ArgName("log")
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(zarn::bench::RepetitionsToRun(kRepeats));
 BENCHMARK(BM_SetSingleValue)
     ->Name("BM_SetSingleValue/all_threads")
     ->ArgName("log")
     ->Arg(1)
     ->MeasureProcessCPUTime()
-    ->Repetitions(kRepeats);
+    ->Repetitions(zarn::bench::RepetitionsToRun(kRepeats));
 
 // One trace entry with the log open.
 void BM_AddErrorMsg(benchmark::State& state) {
@@ -99,8 +108,11 @@ void BM_AddErrorMsg(benchmark::State& state) {
     if (!log.IsOpen()) state.SkipWithError("the log did not open");
     for (auto _ : state) benchmark::DoNotOptimize(_AfxZARNErrorHandlingAddErrorMsg(0, kTrace));
 }
-BENCHMARK(BM_AddErrorMsg)->Repetitions(kRepeats);
-BENCHMARK(BM_AddErrorMsg)->Name("BM_AddErrorMsg/all_threads")->MeasureProcessCPUTime()->Repetitions(kRepeats);
+BENCHMARK(BM_AddErrorMsg)->Repetitions(zarn::bench::RepetitionsToRun(kRepeats));
+BENCHMARK(BM_AddErrorMsg)
+    ->Name("BM_AddErrorMsg/all_threads")
+    ->MeasureProcessCPUTime()
+    ->Repetitions(zarn::bench::RepetitionsToRun(kRepeats));
 
 // The finished line appended to a string under a mutex, the string written out past 8 KiB.
 void BM_Baseline_BufferedAppend(benchmark::State& state) {
@@ -119,7 +131,7 @@ void BM_Baseline_BufferedAppend(benchmark::State& state) {
     }
     if (fd >= 0) ::close(fd);
 }
-BENCHMARK(BM_Baseline_BufferedAppend)->Repetitions(kRepeats);
+BENCHMARK(BM_Baseline_BufferedAppend)->Repetitions(zarn::bench::RepetitionsToRun(kRepeats));
 
 // The finished line written to the file at once, as a log without a buffer would.
 void BM_Baseline_WriteThrough(benchmark::State& state) {
@@ -133,7 +145,7 @@ void BM_Baseline_WriteThrough(benchmark::State& state) {
     }
     if (fd >= 0) ::close(fd);
 }
-BENCHMARK(BM_Baseline_WriteThrough)->Repetitions(kRepeats);
+BENCHMARK(BM_Baseline_WriteThrough)->Repetitions(zarn::bench::RepetitionsToRun(kRepeats));
 
 }  // namespace
 

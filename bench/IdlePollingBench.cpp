@@ -1,10 +1,10 @@
 // The control idling as a host runs it: its window created, the real clock, the platform's own
 // message loop, polling a "VUMeters" group of 256 or 65 535 one-value variables for a while
-// (30 s, or ZARN_IDLE_SECONDS). Figures: the CPU time of the loop's thread as a share of one
-// core, and the reads achieved ("GetData" calls the fake processor counts) against the 20 per
-// second expected once the start timer has run out. The baseline, on its own thread over the same
-// time: a plain thread that sleeps until each 50 ms tick and does the same work on the same data
-// (receives the block into a fairly placed buffer and spreads it over plain variables).
+// (30 s, 1 s in a brief run, or ZARN_IDLE_SECONDS). Figures: the CPU time of the loop's thread as a share of
+// one core, and the reads achieved ("GetData" calls the fake processor counts) against the 20 per second
+// expected once the start timer has run out. The baseline, on its own thread over the same time: a plain
+// thread that sleeps until each 50 ms tick and does the same work on the same data (receives the block into a
+// fairly placed buffer and spreads it over plain variables).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/BriefRun.h"
 #include "bench/support/CopyBuffers.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RealisticNames.h"
@@ -34,7 +35,7 @@ constexpr double kDefaultSeconds = 30;
 
 double IdleSeconds() {
     const char* pszValue = std::getenv("ZARN_IDLE_SECONDS");
-    if (pszValue == nullptr || *pszValue == '\0') return kDefaultSeconds;
+    if (pszValue == nullptr || *pszValue == '\0') return zarn::bench::IsBriefRun() ? 1 : kDefaultSeconds;
     const double dSeconds = std::atof(pszValue);
     return dSeconds >= 1 ? dSeconds : 1;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BriefRun.h"
 #include "bench/support/CopyBuffers.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RealisticNames.h"
@@ -95,11 +96,11 @@ void BM_Baseline_MemcpyBlock(benchmark::State& state) {
 }
 // Warm runs are timed by the benchmark; cold ones time only the work, by hand.
 void Timing(benchmark::internal::Benchmark* pBenchmark, bool bCold) {
-    pBenchmark->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+    pBenchmark->Unit(benchmark::kMicrosecond)->Repetitions(zarn::bench::RepetitionsToRun(kRepetitions));
     if (bCold) {
-        pBenchmark->UseManualTime()->Iterations(kColdIterations);
+        pBenchmark->UseManualTime()->Iterations(zarn::bench::IterationsToRun(kColdIterations));
     } else {
-        pBenchmark->MinTime(kWarmMinSeconds);
+        pBenchmark->MinTime(zarn::bench::MinSecondsToRun(kWarmMinSeconds));
     }
 }
 BENCHMARK(BM_Baseline_MemcpyBlock)->Arg(0)->Apply([](auto* p) { Timing(p, false); });

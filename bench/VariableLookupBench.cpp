@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/support/BriefRun.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RealisticNames.h"
 #include "control/CZARN_DataManagerCtrl.h"
@@ -152,7 +153,7 @@ void BM_SetSingleValue(benchmark::State& state) {
 void LookupArguments(benchmark::internal::Benchmark* pBenchmark) {
     for (int nVariables : {1000, 1000000})
         for (int nHit : {1, 0}) pBenchmark->Args({nVariables, nHit});
-    pBenchmark->Repetitions(3)->MinTime(0.2);
+    pBenchmark->Repetitions(zarn::bench::RepetitionsToRun(3))->MinTime(zarn::bench::MinSecondsToRun(0.2));
 }
 BENCHMARK(BM_Baseline_CopyUpperUnorderedMap)->Apply(LookupArguments);
 BENCHMARK(BM_GetSingleValue)->Apply(LookupArguments);

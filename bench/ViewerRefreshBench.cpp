@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BriefRun.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RealisticNames.h"
 #include "bench/support/WarmOrCold.h"
@@ -125,11 +126,13 @@ void Register() {
                 auto* pBenchmark = benchmark::RegisterBenchmark(
                     pFunction == &BM_ViewerRefresh ? "BM_ViewerRefresh" : "BM_Baseline_PlainRefresh",
                     pFunction);
-                pBenchmark->Args({nShape, nCold})->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+                pBenchmark->Args({nShape, nCold})
+                    ->Unit(benchmark::kMicrosecond)
+                    ->Repetitions(zarn::bench::RepetitionsToRun(kRepetitions));
                 if (nCold != 0)
-                    pBenchmark->UseManualTime()->Iterations(kColdIterations);
+                    pBenchmark->UseManualTime()->Iterations(zarn::bench::IterationsToRun(kColdIterations));
                 else
-                    pBenchmark->MinTime(kWarmMinSeconds);
+                    pBenchmark->MinTime(zarn::bench::MinSecondsToRun(kWarmMinSeconds));
             }
 }
 

@@ -2,8 +2,41 @@
 # registered with CTest one by one.
 find_package(GTest REQUIRED)
 include(GoogleTest)
+
+# What the ThreadSanitizer build (ZARN_SANITIZE_THREAD, preset tsan) leaves out of the suite, and
+# why. This is the one place that says so: everything else runs under it.
+# Programs it does not build:
+# - error_log_allocation_count and reliability_alloc_tests put their own global operator new in
+#   place, to count and to fail allocations (tests/support/HeapOperatorNew.cpp). The sanitizer's
+#   run-time defines that operator itself, and the program does not link.
+set(ZARN_TSAN_PROGRAMS_LEFT_OUT error_log_allocation_count reliability_alloc_tests)
+# Tests it does not run:
+# - DemoHeadless.LowMemoryRuns runs the demo host under address-space limits of a few MiB; the
+#   sanitizer reserves terabytes of address space for its shadow memory when the program starts.
+# - ZARN_ErrorHandlingTest.ASignalInTheMiddleOfAnEntryLosesNoCompleteOneAndMixesNoLine sends
+#   SIGABRT to a writing thread wherever it happens to be. The sanitizer takes SIGABRT for a
+#   signal the thread raised itself, however it came, and runs the handler at once, even in the
+#   middle of its own code for an atomic operation; the log's handler then waits for ever on the
+#   sanitizer's lock that the interrupted operation holds.
+set(ZARN_TSAN_TESTS_LEFT_OUT
+  DemoHeadless.LowMemoryRuns
+  ZARN_ErrorHandlingTest.ASignalInTheMiddleOfAnEntryLosesNoCompleteOneAndMixesNoLine)
+if(ZARN_SANITIZE_THREAD)
+  # CTest reads this file from the top of the build tree, whoever runs it.
+  list(JOIN ZARN_TSAN_TESTS_LEFT_OUT "\n  " left_out)
+  file(WRITE ${CMAKE_BINARY_DIR}/CTestCustom.cmake
+    "# Written by cmake/ZarnTesting.cmake: the tests the ThreadSanitizer build does not run.\n"
+    "set(CTEST_CUSTOM_TESTS_IGNORE\n  ${left_out})\n")
+endif()
+
 function(zarn_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(ZARN_SANITIZE_THREAD AND name IN_LIST ZARN_TSAN_PROGRAMS_LEFT_OUT)
+    # Defined, so that what its folder sets on it still applies, but never built or run.
+    add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main zarn_build_flags)
+    return()
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main zarn_build_flags)
   # Nothing a test leaves goes into the user's home: the error log and the class registry default

@@ -2,8 +2,12 @@
 add_library(zarn_build_flags INTERFACE)
 target_compile_options(zarn_build_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
   -Wno-gnu-zero-variadic-macro-arguments)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_compile_options(zarn_build_flags INTERFACE -Wno-pedantic)
+# g++ 12 at -O3 (the bench preset) warns of overlapping copies inside std::string's operator+
+# with a literal, copies that cannot overlap: a known false warning of that version (GCC bug
+# 105651).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(zarn_build_flags INTERFACE -Wno-restrict)
 endif()
 if(ZARN_WERROR)
   target_compile_options(zarn_build_flags INTERFACE -Werror)
@@ -13,4 +17,11 @@ if(ZARN_SANITIZE)
   target_compile_options(zarn_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   target_link_options(zarn_build_flags INTERFACE -fsanitize=address,undefined)
+endif()
+if(ZARN_SANITIZE_THREAD)
+  if(ZARN_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer does not go together with AddressSanitizer: set one of ZARN_SANITIZE and ZARN_SANITIZE_THREAD")
+  endif()
+  target_compile_options(zarn_build_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(zarn_build_flags INTERFACE -fsanitize=thread)
 endif()

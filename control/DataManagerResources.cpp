@@ -27,7 +27,6 @@ constexpr char kControlTypeName[] = "ZARN_DataManager Control";
 constexpr char kPageTypeName[] = "ZARN_DataManager Property Page";
 constexpr char kPageCaption[] = "General";
 
-
 constexpr zplat::VersionInfo kVersion{
     .fileVersion = {3, 1, 0, 0},
     .productVersion = {3, 1, 0, 0},

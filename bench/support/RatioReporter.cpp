@@ -1,7 +1,10 @@
 #include "bench/support/RatioReporter.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "bench/support/BriefRun.h"
 #include "bench/support/Machine.h"
 
 namespace zarn::bench {
@@ -13,6 +16,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& reports) {
         // rest of the machine; the statistics over repetitions are left out of the table too.
         if (run.run_type != Run::RT_Iteration) continue;
         shown.push_back(run);
+        if (run.error_occurred) ++m_nErrors;
         if (run.iterations == 0 || run.error_occurred) continue;
         const bool bManualTime = run.run_name.time_type == "manual_time";
         const double dTime = bManualTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
@@ -51,6 +55,8 @@ void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
     std::printf("\n==== Summary: %s ====\n", m_strTitle.c_str());
     std::printf("Machine: %s\n", MachineDescription().c_str());
+    if (IsBriefRun())
+        std::printf("Brief run (ZARN_BENCH_BRIEF): each benchmark once; the figures mean nothing\n");
     if (m_targets.empty()) return;
     PrintSummarySection("Time against the baseline of the same run (lower is better)");
     for (const RatioTarget& target : m_targets) {
@@ -99,14 +105,24 @@ void PrintSummaryFigureAtLeast(const std::string& strLabel, double dValue, const
 
 int RunWithRatios(int argc, char** argv, const std::string& strTitle, std::vector<RatioTarget> targets,
                   const std::function<void(const RatioReporter&)>& extra) {
-    ::benchmark::Initialize(&argc, argv);
+    // A brief run gives the benchmarks that set no time of their own the least one too; a flag
+    // on the command line still comes after it and wins.
+    std::string strBriefMinTime = "--benchmark_min_time=" + std::to_string(kBriefMinSeconds);
+    std::vector<char*> args(argv, argv + argc);
+    if (IsBriefRun() && !args.empty()) args.insert(args.begin() + 1, strBriefMinTime.data());
+    int nArgs = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    ::benchmark::Initialize(&nArgs, args.data());
     RatioReporter reporter(strTitle, std::move(targets));
     ::benchmark::RunSpecifiedBenchmarks(&reporter);
     if (extra) extra(reporter);
     std::printf("\n");
+    if (reporter.Errors() > 0)
+        std::printf("%d benchmark run(s) reported an error: their work was not done as it should be\n",
+                    reporter.Errors());
     std::fflush(stdout);
     ::benchmark::Shutdown();
-    return 0;
+    return reporter.Errors() > 0 ? 1 : 0;
 }
 
 }  // namespace zarn::bench

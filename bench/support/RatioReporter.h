@@ -36,6 +36,8 @@ public:
     double Ratio(const std::string& strMeasured, const std::string& strBaseline) const;
     // A user counter of a benchmark, or a negative number when it is absent.
     double Counter(const std::string& strName, const std::string& strCounter) const;
+    // Runs that reported an error (the benchmark found its work not done) instead of a figure.
+    int Errors() const { return m_nErrors; }
 
 private:
     struct Measured {
@@ -45,6 +47,7 @@ private:
     std::string m_strTitle;
     std::vector<RatioTarget> m_targets;
     std::map<std::string, Measured> m_measured;
+    int m_nErrors = 0;
 };
 
 // Lines of the summary, for the figures a program adds after the ratios.
@@ -58,7 +61,8 @@ void PrintSummaryFigureAtLeast(const std::string& strLabel, double dValue, const
                                const std::string& strNote, double dMin);
 
 // Runs every registered benchmark with this reporter; at the end prints the summary (title,
-// machine, the targets' ratios), then calls extra for the program's own figures; returns 0.
+// machine, the targets' ratios), then calls extra for the program's own figures. Returns the
+// program's exit status: 0, or 1 when a benchmark reported an error.
 int RunWithRatios(int argc, char** argv, const std::string& strTitle, std::vector<RatioTarget> targets,
                   const std::function<void(const RatioReporter&)>& extra = {});
 

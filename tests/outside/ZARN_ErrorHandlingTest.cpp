@@ -384,10 +384,23 @@ TEST(ZARN_ErrorLogTimeStampTest, EachStampIsTheLocalTimeOfItsOwnMoment) {
 
 // A crash of the host: entries written before it are in the file.
 
+// A sanitizer takes the faults and arithmetic errors itself and reports them by its name (g++
+// says which one runs by a macro, clang by __has_feature).
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
+#define ZARN_TEST_SANITIZER "AddressSanitizer"
+#elif defined(__SANITIZE_THREAD__)
+#define ZARN_TEST_SANITIZER "ThreadSanitizer"
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZARN_TEST_SANITIZER "AddressSanitizer"
+#elif __has_feature(thread_sanitizer)
+#define ZARN_TEST_SANITIZER "ThreadSanitizer"
+#endif
+#endif
+#if defined(ZARN_TEST_SANITIZER)
+constexpr const char* kSanitizer = ZARN_TEST_SANITIZER;
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr const char* kSanitizer = nullptr;
 #endif
 
 void WriteDyingWords() {
@@ -414,7 +427,7 @@ TEST_F(ZARN_ErrorHandlingTest, EntriesBeforeAFatalSignalAreInTheFile) {
         const char* pszName;
         void (*pfnDie)();
         int nSignal;
-        bool bSanitizerReports;  // the address sanitizer takes this signal too, and must still report
+        bool bSanitizerReports;  // a sanitizer takes this signal too, and must still report
     };
     const Case cases[] = {
         {"abort", [] { std::abort(); }, SIGABRT, false},
@@ -426,7 +439,7 @@ TEST_F(ZARN_ErrorHandlingTest, EntriesBeforeAFatalSignalAreInTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         fs::remove(path);
-        const bool bSanitizer = kAddressSanitizer && c.bSanitizerReports;
+        const bool bSanitizer = kSanitizer != nullptr && c.bSanitizerReports;
         const int nSignal = c.nSignal;
         EXPECT_EXIT(
             {
@@ -439,7 +452,7 @@ TEST_F(ZARN_ErrorHandlingTest, EntriesBeforeAFatalSignalAreInTheFile) {
                     return WIFSIGNALED(nStatus) || (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) != 0);
                 return WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == nSignal;
             },
-            bSanitizer ? "AddressSanitizer" : "");
+            bSanitizer ? kSanitizer : "");
         ExpectDyingWords(Content());
     }
 }

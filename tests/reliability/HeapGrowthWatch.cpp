@@ -7,13 +7,17 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZARN_SOAK_ASAN 1
+#elif defined(__SANITIZE_THREAD__)
+#define ZARN_SOAK_TSAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define ZARN_SOAK_ASAN 1
+#elif __has_feature(thread_sanitizer)
+#define ZARN_SOAK_TSAN 1
 #endif
 #endif
 
-#if defined(ZARN_SOAK_ASAN)
+#if defined(ZARN_SOAK_ASAN) || defined(ZARN_SOAK_TSAN)
 // The sanitizer's run-time counts what its allocator has handed out; g++ ships no header for it.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -29,6 +33,8 @@ namespace zarn::test {
 EHeapCount HeapCount() {
 #if defined(ZARN_SOAK_ASAN)
     return EHeapCount::AddressSanitizer;
+#elif defined(ZARN_SOAK_TSAN)
+    return EHeapCount::ThreadSanitizer;
 #else
 #if defined(ZARN_SOAK_VALGRIND_HEADERS)
     if (RUNNING_ON_VALGRIND) return EHeapCount::Valgrind;
@@ -43,6 +49,8 @@ const char* HeapCountName(EHeapCount eCount) {
             return "malloc";
         case EHeapCount::AddressSanitizer:
             return "asan";
+        case EHeapCount::ThreadSanitizer:
+            return "tsan";
         case EHeapCount::Valgrind:
             return "valgrind";
     }
@@ -50,7 +58,7 @@ const char* HeapCountName(EHeapCount eCount) {
 }
 
 std::size_t LiveHeapBytes() {
-#if defined(ZARN_SOAK_ASAN)
+#if defined(ZARN_SOAK_ASAN) || defined(ZARN_SOAK_TSAN)
     return __sanitizer_get_current_allocated_bytes();
 #else
 #if defined(ZARN_SOAK_VALGRIND_HEADERS)

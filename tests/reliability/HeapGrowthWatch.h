@@ -1,8 +1,8 @@
 // What memory the process holds, as far as the build lets it tell: the bytes the allocator has
-// handed out and not had back (glibc's count; AddressSanitizer's own allocator; valgrind's
-// count of every block still allocated), and the resident size from /proc/self/statm where it
-// means anything (not under the sanitizer, whose quarantine and shadow memory grow by design,
-// nor under valgrind, which runs the program on its own heap).
+// handed out and not had back (glibc's count; the sanitizer's own allocator, AddressSanitizer's
+// or ThreadSanitizer's; valgrind's count of every block still allocated), and the resident size
+// from /proc/self/statm where it means anything (not under a sanitizer, whose quarantine, shadow
+// memory and traces grow by design, nor under valgrind, which runs the program on its own heap).
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 namespace zarn::test {
 
-enum class EHeapCount { Malloc, AddressSanitizer, Valgrind };
+enum class EHeapCount { Malloc, AddressSanitizer, ThreadSanitizer, Valgrind };
 
 EHeapCount HeapCount();
 const char* HeapCountName(EHeapCount eCount);

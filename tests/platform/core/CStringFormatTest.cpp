@@ -11,12 +11,6 @@
 #include <cstdio>
 #include <string>
 
-// The cases hand the formatter what a caller of the system may hand it, odd conversions and
-// wide characters included; the compiler's own format checks would refuse some on purpose.
-#if defined(__clang__)
-#pragma clang diagnostic ignored "-Wformat"
-#endif
-
 #include "platform/core/CString.h"
 
 namespace {
@@ -31,7 +25,9 @@ CString Formatted(const char* fmt, ...) {
     return text;
 }
 
-// For formats the compiler rightly refuses to check: malformed ones, "%n" and a null format.
+// For formats the compiler rightly refuses to check: malformed ones, "%n", a null format, and
+// the wide conversions "%S" and "%C" that the system's formatter takes as Windows does, which
+// ISO C++ does not have (g++ refuses them under -Wpedantic).
 CString Unchecked(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
@@ -216,13 +212,13 @@ TEST(CStringFormat, WindowsSizesAndTextKinds) {
         {"pointer-sized", Unchecked("%Id %Iu %IX %s", std::ptrdiff_t{-3}, SIZE_MAX, std::size_t{0xABC}, "x"),
          "-3 18446744073709551615 ABC x"},
         {"64-bit count", Unchecked("%I64n%s", static_cast<std::int64_t*>(nullptr), "x"), "x"},
-        {"wide text in a narrow format", Formatted("[%S|%5S|%-5S|%.2S]", L"wide", L"ab", L"ab", L"wide"),
+        {"wide text in a narrow format", Unchecked("[%S|%5S|%-5S|%.2S]", L"wide", L"ab", L"ab", L"wide"),
          "[wide|   ab|ab   |wi]"},
         {"null wide text",
          Unchecked("[%S|%.3S]", static_cast<const wchar_t*>(nullptr), static_cast<const wchar_t*>(nullptr)),
          "[(null)|(nu]"},
         {"wide char in a narrow format",
-         Formatted("[%C|%3C]", static_cast<wint_t>(L'A'), static_cast<wint_t>(L'B')), "[A|  B]"},
+         Unchecked("[%C|%3C]", static_cast<wint_t>(L'A'), static_cast<wint_t>(L'B')), "[A|  B]"},
         {"narrow by h", Unchecked("[%hs|%hS|%hc|%hC|%4hs]", "ab", "cd", 'e', 'f', "g"), "[ab|cd|e|f|   g]"},
         {"null narrow by h", Unchecked("[%hs]", static_cast<const char*>(nullptr)), "[(null)]"},
         {"wide by w",
@@ -259,11 +255,11 @@ TEST(CStringFormat, WideCharactersByTheirCode) {
         {"one", Formatted("[%lc]", static_cast<wint_t>(1)), "[\x01]"},
         {"latin byte", Formatted("[%lc]", static_cast<wint_t>(0xE9)), "[\xE9]"},
         {"byte 0x80", Formatted("[%lc]", static_cast<wint_t>(0x80)), "[\x80]"},
-        {"byte 0xFF", Formatted("[%C]", static_cast<wint_t>(0xFF)), "[\xFF]"},
+        {"byte 0xFF", Unchecked("[%C]", static_cast<wint_t>(0xFF)), "[\xFF]"},
         {"256 gives nothing", Formatted("%lc ", static_cast<wint_t>(0x100)), " "},
         {"euro gives nothing", Formatted("[%lc]", static_cast<wint_t>(0x20AC)), "[]"},
         {"0x141 is not A", Formatted("[%lc]", static_cast<wint_t>(0x141)), "[]"},
-        {"only the low 16 bits count", Formatted("[%lc|%C]", static_cast<wint_t>(0x10041), 0x200E9),
+        {"only the low 16 bits count", Unchecked("[%lc|%C]", static_cast<wint_t>(0x10041), 0x200E9),
          "[A|\xE9]"},
         {"low 16 bits zero end the text", Formatted("[%lc ]", static_cast<wint_t>(0x10000)), "["},
         {"minus one", Formatted("[%lc]", static_cast<wint_t>(-1)), "[]"},
@@ -272,7 +268,7 @@ TEST(CStringFormat, WideCharactersByTheirCode) {
          "[  \xE9|\xE9  ]"},
         {"zero ends the text", Formatted("a%lc b", static_cast<wint_t>(0)), "a"},
         {"text", Formatted("[%ls]", mixed), "[caf\xE9!]"},
-        {"text in a narrow format", Formatted("[%S]", mixed), "[caf\xE9!]"},
+        {"text in a narrow format", Unchecked("[%S]", mixed), "[caf\xE9!]"},
         {"precision counts bytes", Formatted("[%.4ls]", mixed), "[caf\xE9]"},
         {"width counts bytes", Formatted("[%7ls]", mixed), "[  caf\xE9!]"},
         {"text of nothing", Formatted("[%3ls]", L"\u20AC"), "[   ]"},
