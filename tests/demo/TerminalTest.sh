@@ -135,9 +135,9 @@ case "$CASE" in
         start
         kill -SEGV "$(cat "$WORK/pid")" || fail "no process to signal"
         # The signal goes on to the handler there was: under the sanitizers theirs, which reports
-        # the fault and aborts.
+        # the fault and aborts (AddressSanitizer) or exits with its status 66 (ThreadSanitizer).
         if [ "${ZARN_SANITIZED:-0}" = 1 ]; then
-            wait_for '^exit=(134|139)$'
+            wait_for '^exit=(134|139|66)$'
         else
             wait_for '^exit=139$'
         fi
