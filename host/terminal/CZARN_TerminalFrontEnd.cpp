@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "host/ZARN_DemoDescriptionFile.h"
 #include "host/terminal/CZARN_TerminalCanvas.h"
 #include "host/terminal/CZARN_TerminalDialogPresenter.h"
 #include "host/terminal/CZARN_TerminalPresenter.h"
@@ -266,9 +267,15 @@ void CZARN_TerminalFrontEnd::RunViewerCommand(EZARN_TerminalCommand eCommand) {
             const std::size_t nBefore = m_host.DisplayManager().Descriptions().size();
             // The configuration dialog runs its loop in here; the keys reach it as messages.
             m_viewerKeys.RightClick(*pViewer);
-            if (m_host.DisplayManager().Descriptions().size() > nBefore) {
-                m_strStatus = "The description of " + strName + " went to the display manager and to DEBUG/" +
-                              strName + ".desc in the project folder.";
+            const std::vector<std::string>& descriptions = m_host.DisplayManager().Descriptions();
+            if (descriptions.size() > nBefore) {
+                const std::string strProjectDir = m_host.CommonTools().Information("ProjectDir").value_or("");
+                m_strStatus = ZARN_DemoDescriptionFileHolds(strProjectDir, strName, descriptions.back())
+                                  ? "The description of " + strName +
+                                        " went to the display manager and to DEBUG/" + strName +
+                                        ".desc in the project folder."
+                                  : "The description of " + strName + " went to the display manager; DEBUG/" +
+                                        strName + ".desc in the project folder could not be written.";
             } else {
                 m_strStatus = "Configuration of " + strName + " cancelled.";
             }

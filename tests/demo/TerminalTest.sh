@@ -170,7 +170,7 @@ case "$CASE" in
         wait_gone 'Please enter an integer'
         wait_for 'Physical Upper +\{x +\}'
         keys 9 Enter
-        wait_for 'went to the display manager'
+        wait_for 'went to the display manager and to DEBUG/INPUT1_METER.desc'
         [ -s "$WORK/project/DEBUG/INPUT1_METER.desc" ] || fail "no description file in the project folder"
         grep -q 'INPUT1_METER' "$WORK/project/DEBUG/INPUT1_METER.desc" || fail "the description names no variable"
         grep -q 'PHYSICAL;0.0;9.0' "$WORK/project/DEBUG/INPUT1_METER.desc" || fail "the typed number is not in it"
