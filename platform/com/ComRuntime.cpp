@@ -10,8 +10,8 @@
 #include "platform/com/ClassObjectTable.h"
 #include "platform/com/GuidText.h"
 #include "platform/com/ModuleLoading.h"
-#include "platform/com/RegistryStore.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/com/detail/RegistryStore.h"
 
 namespace {
 
