@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "outside/ZARN_ErrorLogTapList.h"
+#include "outside/detail/ZARN_ErrorLogTapList.h"
 
 namespace zarn {
 

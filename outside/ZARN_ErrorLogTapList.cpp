@@ -1,4 +1,4 @@
-#include "outside/ZARN_ErrorLogTapList.h"
+#include "outside/detail/ZARN_ErrorLogTapList.h"
 
 #include <new>
 

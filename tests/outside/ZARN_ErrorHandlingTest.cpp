@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "outside/ZARN_ErrorHandling.h"
-#include "outside/ZARN_ErrorLogClock.h"
-#include "outside/ZARN_ErrorLogFile.h"
 #include "outside/ZARN_ErrorLogTap.h"
-#include "outside/ZARN_ErrorLogTimeStamp.h"
+#include "outside/detail/ZARN_ErrorLogClock.h"
+#include "outside/detail/ZARN_ErrorLogFile.h"
+#include "outside/detail/ZARN_ErrorLogTimeStamp.h"
 #include "tests/outside/ErrorLogFixture.h"
 #include "tests/support/ScopedSetting.h"
 
