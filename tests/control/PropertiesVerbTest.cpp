@@ -20,11 +20,11 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/core/CRect.h"
 #include "platform/dialogs/DialogDriver.h"
-#include "platform/dialogs/ScriptedDialogPresenter.h"
 #include "platform/loop/Clock.h"
 #include "platform/loop/WindowStyles.h"
 #include "platform/render/TextRenderer.h"
 #include "tests/support/ScopedSetting.h"
+#include "tests/support/ScriptedDialogPresenter.h"
 #include "tests/support/Snapshot.h"
 
 namespace zarn::test {

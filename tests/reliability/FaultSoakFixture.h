@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "outside/ZARN_ErrorLogTap.h"
-#include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/Clock.h"
 #include "tests/reliability/SoakCtrl.h"
 #include "tests/reliability/SoakDescriptions.h"
@@ -22,6 +21,7 @@
 #include "tests/reliability/SoakSchedule.h"
 #include "tests/reliability/TimerRulesModel.h"
 #include "tests/support/FakeCommonTools.h"
+#include "tests/support/ScriptedPresenter.h"
 
 namespace zarn::test {
 
