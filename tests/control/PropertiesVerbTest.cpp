@@ -14,7 +14,6 @@
 #include "control/DataManagerIds.h"
 #include "control/DataManagerResourceIds.h"
 #include "control/PropPageTemplate.h"
-#include "outside/ZARN_ErrorLogTap.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/PropertyFrame.h"
 #include "platform/com/TaskMemory.h"
@@ -26,6 +25,7 @@
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/ScriptedDialogPresenter.h"
 #include "tests/support/Snapshot.h"
+#include "tests/support/ZARN_ErrorLogTap.h"
 
 namespace zarn::test {
 namespace {
