@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "control/CZARN_DataManagerCtrl.h"
-#include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/Clock.h"
 #include "tests/support/FakeCommonTools.h"
 #include "tests/support/FakeCommunicationLayer.h"
 #include "tests/support/FakeDisplayManager.h"
+#include "tests/support/ScriptedPresenter.h"
 
 namespace zarn::fuzz {
 

@@ -8,7 +8,7 @@
 #include "platform/com/ClassKeys.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/ModuleLoading.h"
-#include "platform/com/RegistryStore.h"
+#include "platform/com/RegistryAccess.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <new>
 #include <utility>
 
-#include "outside/ZARN_FixedPool.h"
 #include "outside/ZARN_LayoutGeneration.h"
 #include "outside/ZARN_LinkedControl.h"
+#include "outside/detail/ZARN_FixedPool.h"
 #include "platform/core/AllocationFaults.h"
 #include "platform/core/MemoryException.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "outside/CZARN_Data.h"
-#include "outside/ZARN_FixedPool.h"
 #include "outside/ZARN_LayoutGeneration.h"
+#include "outside/detail/ZARN_FixedPool.h"
 #include "platform/core/AllocationFaults.h"
 #include "platform/core/MemoryException.h"
 

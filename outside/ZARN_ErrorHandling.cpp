@@ -7,9 +7,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "outside/ZARN_ErrorLog.h"
-#include "outside/ZARN_ErrorLogFile.h"
-#include "outside/ZARN_ErrorLogTapList.h"
+#include "outside/detail/ZARN_ErrorLog.h"
+#include "outside/detail/ZARN_ErrorLogFile.h"
+#include "outside/detail/ZARN_ErrorLogTapList.h"
 #include "platform/core/CString.h"
 
 namespace {

@@ -8,7 +8,7 @@
 // Opens the log for appending: pszPath, else the environment's ZARN_ERROR_LOG, else
 // $XDG_STATE_HOME/zarn/ZARN_ErrorHandling.log, else $HOME/.local/state/zarn/ZARN_ErrorHandling.log;
 // every missing folder on the way is created. Called while open, it flushes and reopens. False
-// when the file cannot be opened; entries still reach the taps (ZARN_ErrorLogTap.h) then.
+// when the file cannot be opened; entries still reach the tests' taps then.
 // The size cap is 1 MiB, or ZARN_ERROR_LOG_MAX_BYTES (at least 4 KiB), read here. While open,
 // the log has a thread of its own and handlers for SIGSEGV, SIGBUS, SIGABRT, SIGFPE and SIGILL
 // that write the file and then pass the signal on to the handler found at opening.

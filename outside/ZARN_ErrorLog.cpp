@@ -1,13 +1,13 @@
-#include "outside/ZARN_ErrorLog.h"
+#include "outside/detail/ZARN_ErrorLog.h"
 
 #include <pthread.h>
 #include <time.h>
 
 #include <new>
 
-#include "outside/ZARN_ErrorLogClock.h"
-#include "outside/ZARN_ErrorLogFatalSignals.h"
-#include "outside/ZARN_ErrorLogFile.h"
+#include "outside/detail/ZARN_ErrorLogClock.h"
+#include "outside/detail/ZARN_ErrorLogFatalSignals.h"
+#include "outside/detail/ZARN_ErrorLogFile.h"
 
 namespace zarn {
 

@@ -1,4 +1,4 @@
-#include "outside/ZARN_ErrorLogClock.h"
+#include "outside/detail/ZARN_ErrorLogClock.h"
 
 #include <atomic>
 #include <new>

@@ -1,4 +1,4 @@
-#include "outside/ZARN_ErrorLogFatalSignals.h"
+#include "outside/detail/ZARN_ErrorLogFatalSignals.h"
 
 #include <signal.h>
 

@@ -1,4 +1,4 @@
-#include "outside/ZARN_ErrorLogFile.h"
+#include "outside/detail/ZARN_ErrorLogFile.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,8 +13,8 @@
 #include <new>
 #include <thread>
 
-#include "outside/ZARN_ErrorLogOpening.h"
-#include "outside/ZARN_ErrorLogSharing.h"
+#include "outside/detail/ZARN_ErrorLogOpening.h"
+#include "outside/detail/ZARN_ErrorLogSharing.h"
 #include "platform/files/FileSizeSignalScope.h"
 
 namespace zarn {

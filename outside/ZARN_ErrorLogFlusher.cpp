@@ -1,11 +1,11 @@
-#include "outside/ZARN_ErrorLogFlusher.h"
+#include "outside/detail/ZARN_ErrorLogFlusher.h"
 
 #include <signal.h>
 
 #include <new>
 
-#include "outside/ZARN_ErrorLogClock.h"
-#include "outside/ZARN_ErrorLogFile.h"
+#include "outside/detail/ZARN_ErrorLogClock.h"
+#include "outside/detail/ZARN_ErrorLogFile.h"
 
 namespace zarn {
 

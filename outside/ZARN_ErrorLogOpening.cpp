@@ -1,4 +1,4 @@
-#include "outside/ZARN_ErrorLogOpening.h"
+#include "outside/detail/ZARN_ErrorLogOpening.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "outside/ZARN_ErrorLogSharing.h"
+#include "outside/detail/ZARN_ErrorLogSharing.h"
 #include "platform/files/FileSizeSignalScope.h"
 
 namespace zarn {

@@ -1,4 +1,4 @@
-#include "outside/ZARN_ErrorLogSharing.h"
+#include "outside/detail/ZARN_ErrorLogSharing.h"
 
 #include <fcntl.h>
 

@@ -1,8 +1,6 @@
-#include "outside/ZARN_ErrorLogTapList.h"
+#include "outside/detail/ZARN_ErrorLogTapList.h"
 
 #include <new>
-
-#include "outside/ZARN_ErrorLogTap.h"
 
 namespace zarn {
 
@@ -12,18 +10,18 @@ ErrorLogTapList& ErrorLogTapList::Instance() {
     return *pList;
 }
 
-void ErrorLogTapList::Add(ErrorLogTap* pTap) {
+void ErrorLogTapList::Add(Receiver* pReceiver) {
     std::lock_guard lock(m_mutex);
-    m_taps.push_back(pTap);
+    m_receivers.push_back(pReceiver);
     m_bAny.store(true);
 }
 
-void ErrorLogTapList::Remove(ErrorLogTap* pTap) {
+void ErrorLogTapList::Remove(Receiver* pReceiver) {
     std::lock_guard lock(m_mutex);
-    std::erase(m_taps, pTap);
-    m_bAny.store(!m_taps.empty());
+    std::erase(m_receivers, pReceiver);
+    m_bAny.store(!m_receivers.empty());
     // The last tap gone, the list holds no heap, so a process ends with nothing left behind.
-    if (m_taps.empty()) std::vector<ErrorLogTap*>().swap(m_taps);
+    if (m_receivers.empty()) std::vector<Receiver*>().swap(m_receivers);
 }
 
 void ErrorLogTapList::Deliver(char cLevel, std::string_view text) {
@@ -31,7 +29,7 @@ void ErrorLogTapList::Deliver(char cLevel, std::string_view text) {
     // moment later would.
     if (!m_bAny.load()) return;
     std::lock_guard lock(m_mutex);
-    for (ErrorLogTap* pTap : m_taps) pTap->Receive(cLevel, text);
+    for (Receiver* pReceiver : m_receivers) pReceiver->Receive(cLevel, text);
 }
 
 }  // namespace zarn

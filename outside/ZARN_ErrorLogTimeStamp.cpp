@@ -1,4 +1,4 @@
-#include "outside/ZARN_ErrorLogTimeStamp.h"
+#include "outside/detail/ZARN_ErrorLogTimeStamp.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "outside/ZARN_FixedPool.h"
+#include "outside/detail/ZARN_FixedPool.h"
 
 #include <sys/mman.h>
 

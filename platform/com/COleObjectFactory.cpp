@@ -6,7 +6,7 @@
 #include "platform/com/FactoryObject.h"
 #include "platform/com/ModuleLocks.h"
 #include "platform/com/OleRegistration.h"
-#include "platform/com/RegistryStore.h"
+#include "platform/com/detail/RegistryStore.h"
 #include "platform/core/CObject.h"
 
 COleObjectFactory::COleObjectFactory(REFCLSID clsid, const CRuntimeClass* pRuntimeClass, BOOL bMultiInstance,

@@ -1,7 +1,7 @@
 // The table of class objects the process registered itself. One lock guards it; it is never held
 // while a class object is called (AddRef excepted), so a class object may register, look up or
 // revoke from inside its own methods, its destructor included.
-#include "platform/com/ClassObjectTable.h"
+#include "platform/com/detail/ClassObjectTable.h"
 
 #include <mutex>
 #include <vector>

@@ -7,11 +7,11 @@
 #include <tuple>
 
 #include "platform/com/ClassKeys.h"
-#include "platform/com/ClassObjectTable.h"
 #include "platform/com/GuidText.h"
 #include "platform/com/ModuleLoading.h"
-#include "platform/com/RegistryStore.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/com/detail/ClassObjectTable.h"
+#include "platform/com/detail/RegistryStore.h"
 
 namespace {
 

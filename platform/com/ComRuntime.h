@@ -1,5 +1,5 @@
 // The in-process part of the COM run-time: classes found in the per-user registry
-// (RegistryStore.h) by CLSID or ProgID, their modules loaded once per process with dlopen and
+// (RegistryAccess.h) by CLSID or ProgID, their modules loaded once per process with dlopen and
 // asked for class objects through their exported DllGetClassObject.
 //   - Creating objects does not need CoInitialize; the calls below work on any thread. The
 //     initialisation count is kept per thread for hosts that pair the calls, nothing more:
@@ -65,7 +65,7 @@ HRESULT CoRevokeClassObject(DWORD dwRegister);
 // CLSID\{rclsid}\InprocServer32. Errors: E_POINTER (no ppv), REGDB_E_CLASSNOTREG (no such
 // class, or no in-process server asked for), HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND) (the module
 // file is missing or cannot be loaded; zplat::LastLoadError() says why), CO_E_ERRORINDLL (the
-// module exports no DllGetClassObject), a registry failure (RegistryStore.h), or what the
+// module exports no DllGetClassObject), a registry failure (RegistryAccess.h), or what the
 // module's DllGetClassObject returns. pvServerInfo names a remote machine and is ignored.
 HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvServerInfo, REFIID riid, LPVOID* ppv);
 // A new object through the class object's IClassFactory::CreateInstance; the errors of

@@ -1,4 +1,4 @@
-#include "platform/com/ModuleIdentity.h"
+#include "platform/com/detail/ModuleIdentity.h"
 
 #include <dlfcn.h>
 #include <link.h>

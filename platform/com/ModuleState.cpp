@@ -1,6 +1,6 @@
 #include "platform/com/ModuleState.h"
 
-#include "platform/com/ModuleIdentity.h"
+#include "platform/com/detail/ModuleIdentity.h"
 
 namespace {
 

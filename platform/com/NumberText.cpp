@@ -1,4 +1,4 @@
-#include "platform/com/NumberText.h"
+#include "platform/com/detail/NumberText.h"
 
 #include <algorithm>
 #include <cfloat>

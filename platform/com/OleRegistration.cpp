@@ -12,8 +12,8 @@
 #include "platform/com/ClassKeys.h"
 #include "platform/com/GuidText.h"
 #include "platform/com/ModuleLoading.h"
-#include "platform/com/RegistryStore.h"
 #include "platform/com/Resources.h"
+#include "platform/com/detail/RegistryStore.h"
 
 namespace {
 

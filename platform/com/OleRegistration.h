@@ -1,7 +1,8 @@
 // Class registration: the keys under CLSID\{clsid} and <ProgID> by which a host finds a control, a
 // property page or another in-process class of a module, written and removed in the per-user
-// registry (RegistryStore.h). Each call is one registry transaction: it writes everything or
-// nothing, and joins the caller's transaction when one is open (COleObjectFactory::UpdateRegistryAll).
+// registry (LastRegistryError in RegistryAccess.h says why one failed). Each call is one registry
+// transaction: it writes everything or nothing, and joins the caller's transaction when one is open
+// (COleObjectFactory::UpdateRegistryAll).
 #pragma once
 
 #include "platform/com/Guid.h"

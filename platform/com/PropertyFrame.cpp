@@ -9,9 +9,9 @@
 
 #include "platform/com/AutomationText.h"
 #include "platform/com/ComRuntime.h"
-#include "platform/com/PropertyFrameDialog.h"
-#include "platform/com/PropertyPageSite.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/com/detail/PropertyFrameDialog.h"
+#include "platform/com/detail/PropertyPageSite.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 //   |   (the active page)                          |
 //   |                 [ >OK< ] [Cancel] [ Apply  ] |
 //   +----------------------------------------------+
-#include "platform/com/PropertyFrameDialog.h"
+#include "platform/com/detail/PropertyFrameDialog.h"
 
 #include <algorithm>
 
 #include "platform/com/PropertyFrame.h"
-#include "platform/com/PropertyPageSite.h"
+#include "platform/com/detail/PropertyPageSite.h"
 #include "platform/dialogs/ControlStyles.h"
 #include "platform/dialogs/DialogState.h"
 #include "platform/dialogs/DialogTemplateRegistry.h"

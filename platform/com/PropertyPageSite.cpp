@@ -1,6 +1,6 @@
-#include "platform/com/PropertyPageSite.h"
+#include "platform/com/detail/PropertyPageSite.h"
 
-#include "platform/com/PropertyFrameDialog.h"
+#include "platform/com/detail/PropertyFrameDialog.h"
 
 namespace zplat::detail {
 

@@ -1,4 +1,4 @@
-#include "platform/com/RegistryStore.h"
+#include "platform/com/detail/RegistryStore.h"
 
 #include <signal.h>
 #include <sqlite3.h>

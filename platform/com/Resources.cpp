@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/com/ModuleIdentity.h"
 #include "platform/com/VersionInfo.h"
+#include "platform/com/detail/ModuleIdentity.h"
 #include "platform/dialogs/DialogTemplate.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "platform/com/GuidText.h"
 #include "platform/com/ModuleLoading.h"
 #include "platform/com/RegistryPath.h"
-#include "platform/com/RegistryStore.h"
 #include "platform/com/Resources.h"
 #include "platform/com/TypeLibObject.h"
+#include "platform/com/detail/RegistryStore.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/com/Dispatch.h"
-#include "platform/com/VariantValue.h"
+#include "platform/com/detail/VariantValue.h"
 
 void VariantInit(VARIANTARG* pvarg) {
     if (pvarg == nullptr) return;

@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "platform/com/Dispatch.h"
-#include "platform/com/NumberText.h"
 #include "platform/com/Variant.h"
-#include "platform/com/VariantValue.h"
+#include "platform/com/detail/NumberText.h"
+#include "platform/com/detail/VariantValue.h"
 
 namespace {
 

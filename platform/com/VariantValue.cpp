@@ -1,4 +1,4 @@
-#include "platform/com/VariantValue.h"
+#include "platform/com/detail/VariantValue.h"
 
 #include <cstring>
 

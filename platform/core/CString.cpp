@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/core/Cp1252.h"
-#include "platform/core/PrintfFormat.h"
+#include "platform/core/detail/PrintfFormat.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/core/PrintfFormat.h"
+#include "platform/core/detail/PrintfFormat.h"
 
 #include <climits>
 #include <cstddef>

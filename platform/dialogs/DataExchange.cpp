@@ -4,7 +4,7 @@
 
 #include "platform/dialogs/CDialog.h"
 #include "platform/dialogs/MessageBox.h"
-#include "platform/dialogs/WholeNumberText.h"
+#include "platform/dialogs/detail/WholeNumberText.h"
 #include "platform/loop/CWnd.h"
 
 HWND CDataExchange::PrepareCtrl(int nIDC) {

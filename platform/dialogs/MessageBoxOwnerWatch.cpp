@@ -1,4 +1,4 @@
-#include "platform/dialogs/MessageBoxOwnerWatch.h"
+#include "platform/dialogs/detail/MessageBoxOwnerWatch.h"
 
 #include "platform/dialogs/Presenter.h"
 #include "platform/loop/WindowFunctions.h"

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
-#include "platform/dialogs/MessageBoxOwnerWatch.h"
 #include "platform/dialogs/MessageBoxStyles.h"
+#include "platform/dialogs/detail/MessageBoxOwnerWatch.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/loop/WindowFunctions.h"
 

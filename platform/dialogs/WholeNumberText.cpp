@@ -1,4 +1,4 @@
-#include "platform/dialogs/WholeNumberText.h"
+#include "platform/dialogs/detail/WholeNumberText.h"
 
 namespace zplat {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files/FileNamePattern.h"
 #include "platform/files/HostPath.h"
+#include "platform/files/detail/FileNamePattern.h"
 
 namespace {
 

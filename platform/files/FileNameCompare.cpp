@@ -1,4 +1,4 @@
-#include "platform/files/FileNameCompare.h"
+#include "platform/files/detail/FileNameCompare.h"
 
 #include <algorithm>
 

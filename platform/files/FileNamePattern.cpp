@@ -1,9 +1,9 @@
-#include "platform/files/FileNamePattern.h"
+#include "platform/files/detail/FileNamePattern.h"
 
 #include <cstddef>
 #include <vector>
 
-#include "platform/files/FileNameCompare.h"
+#include "platform/files/detail/FileNameCompare.h"
 
 namespace zplat {
 namespace {

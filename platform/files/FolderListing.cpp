@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/files/FileAttributes.h"
-#include "platform/files/FileNameCompare.h"
+#include "platform/files/detail/FileNameCompare.h"
 
 namespace zplat {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/files/FileNameCompare.h"
 #include "platform/files/FolderListing.h"
+#include "platform/files/detail/FileNameCompare.h"
 
 namespace zplat {
 namespace {

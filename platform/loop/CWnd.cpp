@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/loop/MessageDispatch.h"
 #include "platform/loop/WindowStyles.h"
-#include "platform/loop/WindowTable.h"
+#include "platform/loop/detail/MessageDispatch.h"
+#include "platform/loop/detail/WindowTable.h"
 
 namespace zplat {
 

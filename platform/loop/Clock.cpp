@@ -1,7 +1,7 @@
 #include "platform/loop/Clock.h"
 
-#include "platform/loop/LoopState.h"
-#include "platform/loop/NoDestroy.h"
+#include "platform/loop/detail/LoopState.h"
+#include "platform/loop/detail/NoDestroy.h"
 
 namespace zplat {
 namespace {

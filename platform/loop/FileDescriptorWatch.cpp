@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/loop/LoopState.h"
-#include "platform/loop/WatchTable.h"
+#include "platform/loop/detail/LoopState.h"
+#include "platform/loop/detail/WatchTable.h"
 
 namespace zplat {
 

@@ -1,4 +1,4 @@
-#include "platform/loop/LoopStack.h"
+#include "platform/loop/detail/LoopStack.h"
 
 #include <algorithm>
 

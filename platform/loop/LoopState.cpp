@@ -1,10 +1,10 @@
-#include "platform/loop/LoopState.h"
+#include "platform/loop/detail/LoopState.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/loop/NoDestroy.h"
+#include "platform/loop/detail/NoDestroy.h"
 
 namespace zplat::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/loop/MessageDispatch.h"
+#include "platform/loop/detail/MessageDispatch.h"
 
 #include "platform/loop/CWnd.h"
 #include "platform/loop/WindowFunctions.h"

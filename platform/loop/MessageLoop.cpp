@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/loop/LoopStack.h"
-#include "platform/loop/LoopState.h"
-#include "platform/loop/MessagePass.h"
-#include "platform/loop/TimerTable.h"
+#include "platform/loop/detail/LoopStack.h"
+#include "platform/loop/detail/LoopState.h"
+#include "platform/loop/detail/MessagePass.h"
+#include "platform/loop/detail/TimerTable.h"
 
 namespace zplat {
 namespace {

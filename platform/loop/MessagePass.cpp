@@ -1,14 +1,14 @@
-#include "platform/loop/MessagePass.h"
+#include "platform/loop/detail/MessagePass.h"
 
 #include <chrono>
 
 #include "platform/loop/CWnd.h"
-#include "platform/loop/MessageDispatch.h"
-#include "platform/loop/PassListsLease.h"
-#include "platform/loop/PollWait.h"
-#include "platform/loop/SentMessages.h"
-#include "platform/loop/TimerTable.h"
-#include "platform/loop/WatchTable.h"
+#include "platform/loop/detail/MessageDispatch.h"
+#include "platform/loop/detail/PassListsLease.h"
+#include "platform/loop/detail/PollWait.h"
+#include "platform/loop/detail/SentMessages.h"
+#include "platform/loop/detail/TimerTable.h"
+#include "platform/loop/detail/WatchTable.h"
 
 namespace zplat::detail {
 namespace {

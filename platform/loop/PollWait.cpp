@@ -1,11 +1,11 @@
-#include "platform/loop/PollWait.h"
+#include "platform/loop/detail/PollWait.h"
 
 #include <cerrno>
 #include <chrono>
 #include <ctime>
 
-#include "platform/loop/PassListsLease.h"
-#include "platform/loop/WatchTable.h"
+#include "platform/loop/detail/PassListsLease.h"
+#include "platform/loop/detail/WatchTable.h"
 
 namespace zplat::detail {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/core/Cp1252.h"
-#include "platform/loop/NoDestroy.h"
+#include "platform/loop/detail/NoDestroy.h"
 
 namespace {
 

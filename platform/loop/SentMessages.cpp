@@ -1,8 +1,8 @@
-#include "platform/loop/SentMessages.h"
+#include "platform/loop/detail/SentMessages.h"
 
 #include <algorithm>
 
-#include "platform/loop/MessageDispatch.h"
+#include "platform/loop/detail/MessageDispatch.h"
 
 namespace zplat::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/loop/TimerTable.h"
+#include "platform/loop/detail/TimerTable.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/loop/WakeSignal.h"
+#include "platform/loop/detail/WakeSignal.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

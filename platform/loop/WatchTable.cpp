@@ -1,9 +1,9 @@
-#include "platform/loop/WatchTable.h"
+#include "platform/loop/detail/WatchTable.h"
 
 #include <cerrno>
 
-#include "platform/loop/PassListsLease.h"
-#include "platform/loop/SentMessages.h"
+#include "platform/loop/detail/PassListsLease.h"
+#include "platform/loop/detail/SentMessages.h"
 
 namespace zplat::detail {
 namespace {

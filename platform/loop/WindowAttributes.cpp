@@ -1,13 +1,13 @@
 // A window's place, styles, id and text, kept with its entry in the window table.
-#include "platform/loop/WindowAttributes.h"
+#include "platform/loop/detail/WindowAttributes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 
-#include "platform/loop/LoopState.h"
 #include "platform/loop/WindowFunctions.h"
 #include "platform/loop/WindowStyles.h"
+#include "platform/loop/detail/LoopState.h"
 
 namespace zplat::detail {
 namespace {

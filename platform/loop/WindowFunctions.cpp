@@ -1,11 +1,11 @@
 #include "platform/loop/WindowFunctions.h"
 
-#include "platform/loop/LoopState.h"
-#include "platform/loop/MessageDispatch.h"
-#include "platform/loop/SentMessages.h"
-#include "platform/loop/TimerTable.h"
-#include "platform/loop/WindowAttributes.h"
-#include "platform/loop/WindowTable.h"
+#include "platform/loop/detail/LoopState.h"
+#include "platform/loop/detail/MessageDispatch.h"
+#include "platform/loop/detail/SentMessages.h"
+#include "platform/loop/detail/TimerTable.h"
+#include "platform/loop/detail/WindowAttributes.h"
+#include "platform/loop/detail/WindowTable.h"
 
 using zplat::detail::FindWindowLocked;
 using zplat::detail::State;

@@ -1,11 +1,11 @@
-#include "platform/loop/WindowTable.h"
+#include "platform/loop/detail/WindowTable.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/loop/CWnd.h"
-#include "platform/loop/MessageDispatch.h"
-#include "platform/loop/TimerTable.h"
+#include "platform/loop/detail/MessageDispatch.h"
+#include "platform/loop/detail/TimerTable.h"
 
 namespace zplat::detail {
 namespace {

@@ -12,9 +12,9 @@
 #include "platform/core/CRect.h"
 #include "platform/dialogs/CDialog.h"
 #include "platform/dialogs/DialogDriver.h"
-#include "platform/dialogs/ScriptedDialogPresenter.h"
 #include "platform/loop/Clock.h"
 #include "platform/render/TextRenderer.h"
+#include "tests/support/ScriptedDialogPresenter.h"
 #include "tests/support/Snapshot.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "control/CZARN_DataManagerCtrl.h"
-#include "outside/ZARN_ErrorLogTap.h"
 #include "platform/dialogs/MessageBoxStyles.h"
-#include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/Clock.h"
 #include "platform/loop/MessageLoop.h"
 #include "tests/support/FakeCommonTools.h"
 #include "tests/support/FakeCommunicationLayer.h"
+#include "tests/support/ScriptedPresenter.h"
+#include "tests/support/ZARN_ErrorLogTap.h"
 
 namespace zarn::test {
 namespace {

@@ -9,9 +9,9 @@
 #include "control/DataManagerMessages.h"
 #include "outside/CZARN_Data.h"
 #include "outside/CZARN_Group.h"
-#include "outside/ZARN_ErrorLogTap.h"
 #include "platform/loop/Clock.h"
 #include "platform/loop/RegisteredMessages.h"
+#include "tests/support/ZARN_ErrorLogTap.h"
 
 namespace zarn::test {
 namespace {

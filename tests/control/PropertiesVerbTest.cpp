@@ -14,18 +14,18 @@
 #include "control/DataManagerIds.h"
 #include "control/DataManagerResourceIds.h"
 #include "control/PropPageTemplate.h"
-#include "outside/ZARN_ErrorLogTap.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/PropertyFrame.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/core/CRect.h"
 #include "platform/dialogs/DialogDriver.h"
-#include "platform/dialogs/ScriptedDialogPresenter.h"
 #include "platform/loop/Clock.h"
 #include "platform/loop/WindowStyles.h"
 #include "platform/render/TextRenderer.h"
 #include "tests/support/ScopedSetting.h"
+#include "tests/support/ScriptedDialogPresenter.h"
 #include "tests/support/Snapshot.h"
+#include "tests/support/ZARN_ErrorLogTap.h"
 
 namespace zarn::test {
 namespace {

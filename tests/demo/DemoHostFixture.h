@@ -9,9 +9,9 @@
 #include <string>
 
 #include "host/CZARN_DemoHost.h"
-#include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/Clock.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedPresenter.h"
 
 namespace zarn::demo {
 

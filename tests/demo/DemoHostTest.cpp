@@ -14,7 +14,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/GuidText.h"
 #include "platform/com/ModuleLoading.h"
-#include "platform/com/RegistryStore.h"
+#include "platform/com/detail/RegistryStore.h"
 #include "platform/dialogs/MessageBoxStyles.h"
 #include "platform/loop/RegisteredMessages.h"
 #include "platform/loop/WindowFunctions.h"

@@ -11,14 +11,14 @@
 
 #include "platform/com/Dispatch.h"
 #include "platform/com/OleObject.h"
-#include "platform/dialogs/ScriptedDialogPresenter.h"
-#include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/CWnd.h"
 #include "platform/loop/Clock.h"
 #include "tests/support/FakeCommonTools.h"
 #include "tests/support/FakeCommunicationLayer.h"
 #include "tests/support/FakeLinkedControl.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedDialogPresenter.h"
+#include "tests/support/ScriptedPresenter.h"
 
 namespace zarn::endtoend {
 

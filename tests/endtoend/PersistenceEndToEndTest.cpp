@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "outside/ZARN_ErrorLogTap.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/MemoryStream.h"
 #include "platform/com/Persist.h"
 #include "platform/com/Stream.h"
 #include "tests/endtoend/HostFixture.h"
+#include "tests/support/ZARN_ErrorLogTap.h"
 
 namespace zarn::endtoend {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/ModuleIdentity.h"
+#include "platform/com/detail/ModuleIdentity.h"
 #include "tests/module/ElfImage.h"
 #include "tests/module/LoadedModule.h"
 

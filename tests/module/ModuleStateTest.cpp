@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/com/COleControlModule.h"
-#include "platform/com/ModuleIdentity.h"
 #include "platform/com/ModuleLifetime.h"
 #include "platform/com/ModuleState.h"
+#include "platform/com/detail/ModuleIdentity.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "outside/ZARN_ErrorHandling.h"
-#include "outside/ZARN_ErrorLogClock.h"
+#include "outside/detail/ZARN_ErrorLogClock.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/ScratchFolder.h"
 

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "outside/ZARN_ErrorHandling.h"
-#include "outside/ZARN_ErrorLogClock.h"
-#include "outside/ZARN_ErrorLogFile.h"
-#include "outside/ZARN_ErrorLogTap.h"
-#include "outside/ZARN_ErrorLogTimeStamp.h"
+#include "outside/detail/ZARN_ErrorLogClock.h"
+#include "outside/detail/ZARN_ErrorLogFile.h"
+#include "outside/detail/ZARN_ErrorLogTimeStamp.h"
 #include "tests/outside/ErrorLogFixture.h"
 #include "tests/support/ScopedSetting.h"
+#include "tests/support/ZARN_ErrorLogTap.h"
 
 namespace fs = std::filesystem;
 

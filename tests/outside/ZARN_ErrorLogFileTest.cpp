@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "outside/ZARN_ErrorHandling.h"
-#include "outside/ZARN_ErrorLogTap.h"
 #include "tests/outside/ErrorLogFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedSetting.h"
+#include "tests/support/ZARN_ErrorLogTap.h"
 
 namespace {
 

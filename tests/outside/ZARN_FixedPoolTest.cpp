@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "outside/ZARN_FixedPool.h"
+#include "outside/detail/ZARN_FixedPool.h"
 
 namespace {
 

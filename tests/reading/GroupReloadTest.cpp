@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "control/DataManagerMessages.h"
-#include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/MessageLoop.h"
 #include "tests/support/FakeLinkedControl.h"
 #include "tests/support/ReadingFixture.h"
+#include "tests/support/ScriptedPresenter.h"
 
 namespace zarn::test {
 namespace {

@@ -9,11 +9,11 @@
 #include "control/DataManagerTimers.h"
 #include "outside/CZARN_Dialog.h"
 #include "platform/dialogs/MessageBoxStyles.h"
-#include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/loop/MessageMap.h"
 #include "tests/support/FakeLinkedControl.h"
 #include "tests/support/ReadingFixture.h"
+#include "tests/support/ScriptedPresenter.h"
 
 namespace zarn::test {
 namespace {

@@ -27,11 +27,11 @@
 #include "platform/core/AllocationFaults.h"
 #include "platform/dialogs/DialogDriver.h"
 #include "platform/dialogs/MessageBoxStyles.h"
-#include "platform/dialogs/ScriptedDialogPresenter.h"
-#include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/loop/WindowFunctions.h"
 #include "tests/reliability/AllocationFailureHost.h"
+#include "tests/support/ScriptedDialogPresenter.h"
+#include "tests/support/ScriptedPresenter.h"
 #include "ui/CVariableDlg.h"
 #include "ui/ViewerTemplate.h"
 

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "outside/ZARN_ErrorLogTap.h"
-#include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/Clock.h"
 #include "tests/reliability/SoakCtrl.h"
 #include "tests/reliability/SoakDescriptions.h"
@@ -22,6 +20,8 @@
 #include "tests/reliability/SoakSchedule.h"
 #include "tests/reliability/TimerRulesModel.h"
 #include "tests/support/FakeCommonTools.h"
+#include "tests/support/ScriptedPresenter.h"
+#include "tests/support/ZARN_ErrorLogTap.h"
 
 namespace zarn::test {
 

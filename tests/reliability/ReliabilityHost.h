@@ -7,12 +7,12 @@
 #include <map>
 #include <vector>
 
-#include "outside/ZARN_ErrorLogTap.h"
 #include "platform/core/CriticalSection.h"
 #include "tests/endtoend/HostFixture.h"
 #include "tests/reliability/ActingPresenter.h"
 #include "tests/reliability/HostFrame.h"
 #include "tests/reliability/ViewerWatch.h"
+#include "tests/support/ZARN_ErrorLogTap.h"
 
 namespace zarn::reliability {
 

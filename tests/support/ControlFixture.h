@@ -8,11 +8,11 @@
 
 #include "control/CZARN_DataManagerCtrl.h"
 #include "outside/CZARN_Data.h"
-#include "outside/ZARN_ErrorLogTap.h"
 #include "platform/core/AllocationFaults.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/loop/Clock.h"
 #include "tests/support/TimerLog.h"
+#include "tests/support/ZARN_ErrorLogTap.h"
 
 namespace zarn::test {
 

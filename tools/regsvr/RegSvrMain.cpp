@@ -10,8 +10,8 @@
 
 #include "platform/com/ComBase.h"
 #include "platform/com/ModuleLoading.h"
+#include "platform/com/RegistryAccess.h"
 #include "platform/com/RegistryPath.h"
-#include "platform/com/RegistryStore.h"
 #include "tools/regsvr/ResultText.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dialogs/ScriptedDialogPresenter.h"
-#include "platform/dialogs/ScriptedPresenter.h"
 #include "tests/platform/dialogs/FormDialog.h"
 #include "tests/platform/loop/ManualClockTest.h"
+#include "tests/support/ScriptedDialogPresenter.h"
+#include "tests/support/ScriptedPresenter.h"
 
 namespace zplat::test {
 

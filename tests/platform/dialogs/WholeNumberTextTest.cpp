@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs/WholeNumberText.h"
+#include "platform/dialogs/detail/WholeNumberText.h"
 
 namespace zplat::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/FileNameCompare.h"
-#include "platform/files/FileNamePattern.h"
+#include "platform/files/detail/FileNameCompare.h"
+#include "platform/files/detail/FileNamePattern.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "platform/com/PropertyFrame.h"
 #include "platform/core/CRect.h"
 #include "platform/dialogs/DialogDriver.h"
-#include "platform/dialogs/ScriptedDialogPresenter.h"
-#include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/Clock.h"
 #include "platform/loop/WindowStyles.h"
 #include "platform/render/TextRenderer.h"
 #include "tests/platform/com/CountedDispatch.h"
 #include "tests/platform/proppage/ProbePages.h"
+#include "tests/support/ScriptedDialogPresenter.h"
+#include "tests/support/ScriptedPresenter.h"
 #include "tests/support/Snapshot.h"
 
 namespace proppage_test {

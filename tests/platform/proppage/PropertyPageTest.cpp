@@ -11,12 +11,12 @@
 #include "platform/core/CRect.h"
 #include "platform/dialogs/DialogDriver.h"
 #include "platform/dialogs/DialogUnits.h"
-#include "platform/dialogs/ScriptedDialogPresenter.h"
-#include "platform/dialogs/ScriptedPresenter.h"
 #include "platform/loop/Clock.h"
 #include "platform/loop/WindowStyles.h"
 #include "tests/platform/com/CountedDispatch.h"
 #include "tests/platform/proppage/ProbePages.h"
+#include "tests/support/ScriptedDialogPresenter.h"
+#include "tests/support/ScriptedPresenter.h"
 
 namespace proppage_test {
 namespace {

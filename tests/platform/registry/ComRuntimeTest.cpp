@@ -10,8 +10,8 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/GuidText.h"
 #include "platform/com/ModuleLoading.h"
-#include "platform/com/RegistryStore.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/com/detail/RegistryStore.h"
 #include "tests/platform/registry/RegistryFixture.h"
 #include "tests/platform/registry/TestModuleClasses.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/com/RegistryStore.h"
+#include "platform/com/detail/RegistryStore.h"
 #include "tests/platform/registry/RegistryFixture.h"
 
 namespace registry_test {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/com/RegistryPath.h"
-#include "platform/com/RegistryStore.h"
+#include "platform/com/detail/RegistryStore.h"
 #include "tests/platform/registry/RegistryFixture.h"
 
 namespace registry_test {

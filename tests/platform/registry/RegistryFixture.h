@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "platform/com/RegistryPath.h"
-#include "platform/com/RegistryStore.h"
+#include "platform/com/detail/RegistryStore.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ScopedSetting.h"

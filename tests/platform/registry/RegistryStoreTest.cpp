@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/RegistryStore.h"
+#include "platform/com/detail/RegistryStore.h"
 #include "tests/platform/registry/RegistryFixture.h"
 
 namespace registry_test {

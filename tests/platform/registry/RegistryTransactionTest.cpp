@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/com/RegistryStore.h"
+#include "platform/com/detail/RegistryStore.h"
 #include "tests/platform/registry/RegistryFixture.h"
 
 namespace registry_test {

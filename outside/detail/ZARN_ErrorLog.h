@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "outside/ZARN_ErrorLogFlusher.h"
+#include "outside/detail/ZARN_ErrorLogFlusher.h"
 
 namespace zarn {
 

@@ -1,4 +1,4 @@
-#include "platform/dialogs/ScriptedDialogPresenter.h"
+#include "tests/support/ScriptedDialogPresenter.h"
 
 #include <optional>
 

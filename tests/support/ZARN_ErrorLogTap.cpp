@@ -1,8 +1,4 @@
-#include "outside/ZARN_ErrorLogTap.h"
-
-#include <algorithm>
-
-#include "outside/ZARN_ErrorLogTapList.h"
+#include "tests/support/ZARN_ErrorLogTap.h"
 
 namespace zarn {
 

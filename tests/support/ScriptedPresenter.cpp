@@ -1,4 +1,4 @@
-#include "platform/dialogs/ScriptedPresenter.h"
+#include "tests/support/ScriptedPresenter.h"
 
 #include <optional>
 

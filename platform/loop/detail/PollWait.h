@@ -5,7 +5,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/loop/LoopState.h"
+#include "platform/loop/detail/LoopState.h"
 
 namespace zplat::detail {
 

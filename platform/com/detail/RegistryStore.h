@@ -1,5 +1,7 @@
-// The per-user class registry: a tree of keys like HKEY_CLASSES_ROOT ("CLSID\{...}\InprocServer32"),
-// each with named text values ("" is the key's default value), kept in an SQLite database.
+// The per-user class registry's store: a tree of keys like HKEY_CLASSES_ROOT
+// ("CLSID\{...}\InprocServer32"), each with named text values ("" is the key's default value),
+// kept in an SQLite database. Internal to the run-time and registration; programs read the
+// registry through RegistryAccess.h, which also holds LastRegistryError.
 //   - Key paths separate their names with "\"; a name is never empty. Keys and value names are
 //     found without regard to ASCII case and keep the case they were first written in.
 //   - Every call returns an HRESULT: S_OK, S_FALSE where it says so, E_INVALIDARG for a malformed
@@ -19,42 +21,11 @@
 #include <vector>
 
 #include "platform/com/ComBase.h"
+#include "platform/com/RegistryAccess.h"
 
 struct sqlite3;
 
 namespace zplat {
-
-// Why the latest failing registry call of this thread failed.
-enum class RegistryFailure {
-    None,         // the latest call succeeded (or its result alone says why not)
-    NoPath,       // neither ZARN_REGISTRY, XDG_DATA_HOME nor HOME names a file
-    CannotOpen,   // the file or its folders cannot be made or opened (a folder at its place, say)
-    NotRegistry,  // a file that is not a database, or a database that is not a registry
-    NewerSchema,  // a registry written by a newer version of this layer
-    Corrupt,      // the database is damaged
-    Busy,         // another connection holds the database locked (longer than the busy timeout)
-    OutOfMemory,  // (E_OUTOFMEMORY)
-    Rejected,     // the database refused the change (a constraint or trigger of its own)
-    ReadOnly,     // the file (or its folder) cannot be written by this process
-    NoSpace,      // a file of the registry cannot grow: a full disk or the file-size limit
-    Broken,       // an earlier failure undid the enclosing transaction; it only rolls back now
-    BadName,      // a malformed key path or value name (E_INVALIDARG)
-    NotOpen,      // a call on a store that is not open (E_UNEXPECTED)
-    Other,
-};
-struct RegistryError {
-    RegistryFailure failure = RegistryFailure::None;
-    std::string text;  // for people: what failed, the file and the database's own message
-};
-const RegistryError& LastRegistryError();
-// Forgets this thread's latest failure, so that a caller who runs something else that uses the
-// registry (a module's DllRegisterServer) can tell afterwards whether the registry failed in it.
-void ClearLastRegistryError();
-
-// How long a call waits for another connection's lock before it fails as Busy: 2000 ms unless
-// set, never more than 5000 ms. Connections opened afterwards use the new value (tests set 0 so
-// that a lock fails a call at once).
-void SetRegistryBusyTimeout(int milliseconds);
 
 // One connection to the registry database. Open creates the file, its folders (mode 0700) and
 // the schema when they do not exist yet, and refuses a file that is not a registry; a file is
@@ -148,10 +119,5 @@ private:
     RegistryTransaction* m_pOuter = nullptr;  // the thread's transaction open before this one
     bool m_bOpen = false;
 };
-
-// Reads one value from the registry of RegistryPath() without creating it: a registry file that
-// does not exist reads as empty. Joins this thread's open transaction on that file, if any, so a
-// registration can read what it wrote.
-HRESULT ReadRegistryValue(std::string_view key, std::string_view name, std::optional<std::string>& text);
 
 }  // namespace zplat

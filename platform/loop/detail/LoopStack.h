@@ -3,7 +3,7 @@
 // it: that main loop returns the quit's code, and the loops below it go on.
 #pragma once
 
-#include "platform/loop/LoopState.h"
+#include "platform/loop/detail/LoopState.h"
 
 namespace zplat::detail {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/loop/LoopState.h"
+#include "platform/loop/detail/LoopState.h"
 
 namespace zplat::detail {
 

@@ -2,7 +2,7 @@
 // window with its children, and what happens when a window's object goes first.
 #pragma once
 
-#include "platform/loop/LoopState.h"
+#include "platform/loop/detail/LoopState.h"
 
 namespace zplat::detail {
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "outside/detail/ZARN_ErrorLogTapList.h"
+
 namespace zarn {
 
 struct ErrorLogEntry {
@@ -14,20 +16,17 @@ struct ErrorLogEntry {
     std::string strText;
 };
 
-class ErrorLogTap {
+class ErrorLogTap final : public ErrorLogTapList::Receiver {
 public:
     ErrorLogTap();
-    ~ErrorLogTap();
-    ErrorLogTap(const ErrorLogTap&) = delete;
-    ErrorLogTap& operator=(const ErrorLogTap&) = delete;
+    ~ErrorLogTap() override;
 
     std::vector<ErrorLogEntry> Entries() const;
     std::vector<std::string> Texts() const;
     void Clear();
 
 private:
-    friend class ErrorLogTapList;
-    void Receive(char cLevel, std::string_view text);
+    void Receive(char cLevel, std::string_view text) override;
 
     mutable std::mutex m_mutex;
     std::vector<ErrorLogEntry> m_entries;

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "outside/ZARN_ErrorLogTimeStamp.h"
+#include "outside/detail/ZARN_ErrorLogTimeStamp.h"
 
 namespace zarn {
 

@@ -2,7 +2,7 @@
 // nested loop gets the next level's, and each level keeps its lists' capacity.
 #pragma once
 
-#include "platform/loop/LoopState.h"
+#include "platform/loop/detail/LoopState.h"
 
 namespace zplat::detail {
 

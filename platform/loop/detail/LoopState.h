@@ -20,8 +20,8 @@
 
 #include "platform/core/WinTypes.h"
 #include "platform/loop/Clock.h"
-#include "platform/loop/WakeSignal.h"
 #include "platform/loop/WindowMessages.h"
+#include "platform/loop/detail/WakeSignal.h"
 
 class CWnd;
 
