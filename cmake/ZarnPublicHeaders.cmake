@@ -1,6 +1,6 @@
 # The public headers of the platform and the companion components: what a host or a module
 # includes, by its path from the source root. This is the one list of them. The suite holds it to
-# these rules (tests/kit/PublicHeadersCheck.cmake), and an install puts exactly these headers,
+# these rules (tests/surface/PublicHeadersCheck.cmake), and an install puts exactly these headers,
 # with their paths, under one include root:
 #   - a public header includes only public headers (and the system's), so none reaches a
 #     detail/ header;
