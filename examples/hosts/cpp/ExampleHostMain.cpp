@@ -6,8 +6,10 @@
 //   zarn-example-host [--register] [description.csv]
 // Exit status 0, 1 when a step fails (one line on standard error), 2 for a wrong command line.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -47,7 +49,13 @@ HRESULT RegisterModule(const char* pszModule) {
     return hr;
 }
 
+// Only a regular file of a sane size: a FIFO would wait for a writer, /dev/zero never end.
 bool ReadFile(const char* pszPath, std::string& strText) {
+    constexpr std::uintmax_t kMaxBytes = 64 << 20;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(pszPath, error) ||
+        std::filesystem::file_size(pszPath, error) > kMaxBytes)
+        return false;
     std::ifstream file(pszPath, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
@@ -65,12 +73,22 @@ void PrintValues(IDispatch* pControl, const char* pszName) {
     std::printf("\n");
 }
 
+// CoInitialize for the life of main, paired with its CoUninitialize on every way out.
+class CComScope {
+public:
+    CComScope() { CoInitialize(nullptr); }
+    ~CComScope() { CoUninitialize(); }
+    CComScope(const CComScope&) = delete;
+    CComScope& operator=(const CComScope&) = delete;
+};
+
 // The host's main window: the control's parent, and the frame it closes when the user leaves.
 class CExampleMainWindow final : public CWnd {};
 
 int RunControl(IDispatch* pControl, const char* pszDescription) {
     std::string strDescription;
-    if (!ReadFile(pszDescription, strDescription)) return Fail(std::string("cannot read ") + pszDescription);
+    if (!ReadFile(pszDescription, strDescription))
+        return Fail(std::string("cannot read ") + pszDescription + ": not a regular file of at most 64 MiB");
 
     // Activation makes the control's window, which its timers need.
     CExampleMainWindow mainWindow;
@@ -130,11 +148,11 @@ int RunControl(IDispatch* pControl, const char* pszDescription) {
 
 int main(int argc, char** argv) {
     bool bRegister = false;
-    const char* pszDescription = ZARN_EXAMPLE_DESCRIPTION;
+    const char* pszDescription = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--register") == 0) {
             bRegister = true;
-        } else if (argv[i][0] != '-' && pszDescription == std::string_view(ZARN_EXAMPLE_DESCRIPTION)) {
+        } else if (argv[i][0] != '-' && pszDescription == nullptr) {
             pszDescription = argv[i];
         } else {
             std::fprintf(stderr, "usage: zarn-example-host [--register] [description.csv]\n");
@@ -142,7 +160,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    CoInitialize(nullptr);
+    const CComScope com;
     if (bRegister) {
         if (const HRESULT hr = RegisterModule(ZARN_EXAMPLE_MODULE); FAILED(hr))
             return Fail(std::string("cannot register ") + ZARN_EXAMPLE_MODULE + ": " + HresultText(hr));
@@ -151,20 +169,22 @@ int main(int argc, char** argv) {
     // The registry (ZARN_REGISTRY, else the user's) names the module that serves the ProgID.
     CLSID clsid{};
     HRESULT hr = CLSIDFromProgID(kProgId, &clsid);
-    if (FAILED(hr))
+    if (hr == CO_E_CLASSSTRING)
         return Fail("CLSIDFromProgID(ZARNDATAMANAGER.ZARNDataManagerCtrl.1) failed: " + HresultText(hr) +
                     ": the control is not registered; register it with zarn-regsvr " ZARN_EXAMPLE_MODULE
                     " or run with --register");
+    if (FAILED(hr))
+        return Fail("CLSIDFromProgID(ZARNDATAMANAGER.ZARNDataManagerCtrl.1) failed: " + HresultText(hr));
     IDispatch* pControl = nullptr;
     hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
                           reinterpret_cast<void**>(&pControl));
     if (FAILED(hr)) return Fail("CoCreateInstance failed: " + HresultText(hr));
 
-    const int nStatus = RunControl(pControl, pszDescription);
+    const int nStatus =
+        RunControl(pControl, pszDescription != nullptr ? pszDescription : ZARN_EXAMPLE_DESCRIPTION);
     pControl->Release();
     // The module goes once nothing of it is in use.
     CoFreeUnusedLibraries();
-    CoUninitialize();
     if (nStatus == 0) std::printf("released\n");
     return nStatus;
 }
