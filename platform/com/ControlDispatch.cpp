@@ -19,11 +19,13 @@ constexpr const char* kWrongThread =
     "called on a thread other than the control's own; every call goes on the thread that created the "
     "control.";
 
-// A name the host passed, in the system's text, quoted.
+// A name the host passed, in the system's text, quoted; a long one cut after 64 characters.
 std::string Quoted(LPCOLESTR pszName) {
+    constexpr std::size_t kLongest = 64;
     BSTR bstrName = SysAllocString(pszName);
-    const std::string strName = AnsiFromBstr(bstrName).GetString();
+    std::string strName = AnsiFromBstr(bstrName).GetString();
     SysFreeString(bstrName);
+    if (strName.size() > kLongest) strName = strName.substr(0, kLongest) + "...";
     return "\"" + strName + "\"";
 }
 

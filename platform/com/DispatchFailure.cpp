@@ -81,6 +81,14 @@ bool IsNumberCode(char chCode) {
     return vt == VT_I2 || vt == VT_I4 || vt == VT_I8;
 }
 
+// What the flags of a call that is no method call ask for.
+const char* CallKind(WORD wFlags) {
+    if ((wFlags & DISPATCH_PROPERTYPUTREF) != 0) return " (a property put by reference)";
+    if ((wFlags & DISPATCH_PROPERTYPUT) != 0) return " (a property put)";
+    if ((wFlags & DISPATCH_PROPERTYGET) != 0) return " (a property get)";
+    return " (no call kind)";
+}
+
 std::string DescribeNamedParameter(const DispatchFailure& failure, std::span<const std::string> names) {
     const DISPPARAMS& params = *failure.pParams;
     const UINT nArg = failure.nArg;
@@ -149,10 +157,7 @@ std::string DescribeWhat(const DispatchFailure& failure, std::span<const std::st
             return "the control has no method with the DISPID " + std::to_string(failure.dispid);
         case DispatchFault::NotAMethod:
             return "a method, called with DISPATCH_METHOD only, not with the flags " +
-                   Hex(failure.wFlags, 4) +
-                   ((failure.wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0
-                        ? " (a property put)"
-                        : " (a property get)");
+                   Hex(failure.wFlags, 4) + CallKind(failure.wFlags);
         case DispatchFault::NoArgumentArray:
             return "DISPPARAMS gives " + Plural(params.cArgs, "argument", "arguments") +
                    " but rgvarg is null";

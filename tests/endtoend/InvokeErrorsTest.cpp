@@ -129,6 +129,16 @@ TEST_F(InvokeErrors, EachFailureItsResultItsArgumentAndItsText) {
          "GetSingleValue is a method, called with DISPATCH_METHOD only, not with the flags 0x0002 (a "
          "property "
          "get)."},
+        {"no call kind",
+         idReload,
+         {},
+         {},
+         0,
+         Shape::AsGiven,
+         DISP_E_MEMBERNOTFOUND,
+         kUntouched,
+         "ReloadPresets is a method, called with DISPATCH_METHOD only, not with the flags 0x0000 (no call "
+         "kind)."},
         {"arguments without rgvarg",
          idGet,
          {Arg(u"x"), Arg(SHORT{0})},
@@ -388,6 +398,12 @@ TEST_F(InvokeErrors, NamesAreFoundWithoutRegardToCase) {
     const ThreadError error = TakeThreadError();
     EXPECT_EQ(error.strSource, kProgId);
     EXPECT_EQ(error.strDescription, "GetIDsOfNames: the control has no method named \"NoSuchMethod\".");
+    // A long name is cut in the sentence.
+    std::u16string longName(1000, u'x');
+    names[0] = longName.data();
+    EXPECT_EQ(pDispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &dispid), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(TakeThreadError().strDescription,
+              "GetIDsOfNames: the control has no method named \"" + std::string(64, 'x') + "...\".");
 }
 
 TEST_F(InvokeErrors, NamedArgumentsByTheTypeLibrarysParameterNames) {
