@@ -21,11 +21,12 @@ const IID& ErrorInterface(const COleControl& control) {
 // when it gives none.
 std::vector<std::string> ParameterNames(COleControl& control, DISPID dispid, UINT nParams) {
     std::vector<std::string> names;
+    // Made before the type information is held, so that nothing between can throw.
+    std::vector<BSTR> bstrNames(nParams + 1, nullptr);
     ITypeInfo* pTypeInfo = nullptr;
     if (FAILED(control.GetIDispatch(FALSE)->GetTypeInfo(0, LOCALE_USER_DEFAULT, &pTypeInfo)) ||
         pTypeInfo == nullptr)
         return names;
-    std::vector<BSTR> bstrNames(nParams + 1, nullptr);
     UINT cNames = 0;
     const HRESULT hr = pTypeInfo->GetNames(dispid, bstrNames.data(), nParams + 1, &cNames);
     pTypeInfo->Release();
