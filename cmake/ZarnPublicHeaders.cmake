@@ -53,6 +53,8 @@ set(ZARN_PUBLIC_HEADERS
   platform/com/DispatchArguments.h
   platform/com/DispatchInvoke.h
   platform/com/DispatchMap.h
+  platform/com/ErrorInfo.h
+  platform/com/ErrorText.h
   platform/com/FactoryObject.h
   platform/com/ForwardingUnknown.h
   platform/com/Guid.h
