@@ -6,10 +6,10 @@
 
 #include "platform/com/AutomationText.h"
 #include "platform/com/COleControl.h"
-#include "platform/com/detail/ControlErrors.h"
 #include "platform/com/DispatchInvoke.h"
 #include "platform/com/ErrorText.h"
 #include "platform/com/TypeInfo.h"
+#include "platform/com/detail/ControlErrors.h"
 
 namespace zplat::detail {
 
