@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -19,6 +20,19 @@ void NoteFailure(const char* pszWhat) {
         t_lastLoadError += ": ";
         t_lastLoadError += pszReason;
     }
+}
+
+// What a path names when it is no regular file; null for a regular file or one that cannot be
+// looked at (the loader then gives its own reason).
+const char* NotAFile(const std::string& strPath) {
+    struct stat info {};
+    if (stat(strPath.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return nullptr;
+    if (S_ISDIR(info.st_mode)) return "a directory";
+    if (S_ISFIFO(info.st_mode)) return "a FIFO";
+    if (S_ISCHR(info.st_mode)) return "a character device";
+    if (S_ISBLK(info.st_mode)) return "a block device";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    return "no regular file";
 }
 
 // The file of a loaded module: the loader's name for it, or for the program (which the loader
@@ -46,6 +60,14 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(strPath, error);
         if (!error) strPath = absolute.string();
+    }
+    // Only a regular file is handed to the loader: it would wait on a FIFO for a writer for ever
+    // and read a device without end. A name without "/" is the loader's to search for.
+    if (strPath.find('/') != std::string::npos) {
+        if (const char* pszKind = NotAFile(strPath)) {
+            t_lastLoadError = "LoadLibraryA: " + strPath + ": " + pszKind + ", not a regular file";
+            return nullptr;
+        }
     }
     dlerror();
     void* pHandle = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
