@@ -46,6 +46,18 @@ std::string FileOf(void* pHandle) {
     return error ? std::string() : program.string();
 }
 
+// Copies text into the caller's nSize bytes, cut to nSize - 1 characters when it does not fit:
+// the length without the zero, or nSize when cut.
+DWORD CopyCut(const std::string& text, LPSTR lpBuffer, DWORD nSize) {
+    if (text.size() >= nSize) {
+        std::memcpy(lpBuffer, text.data(), nSize - 1);
+        lpBuffer[nSize - 1] = '\0';
+        return nSize;
+    }
+    std::memcpy(lpBuffer, text.c_str(), text.size() + 1);
+    return static_cast<DWORD>(text.size());
+}
+
 }  // namespace
 
 HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
@@ -111,13 +123,12 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
         lpFilename[0] = '\0';
         return 0;
     }
-    if (strFile.size() >= nSize) {
-        std::memcpy(lpFilename, strFile.data(), nSize - 1);
-        lpFilename[nSize - 1] = '\0';
-        return nSize;
-    }
-    std::memcpy(lpFilename, strFile.c_str(), strFile.size() + 1);
-    return static_cast<DWORD>(strFile.size());
+    return CopyCut(strFile, lpFilename, nSize);
+}
+
+DWORD ZarnGetLastLoadError(LPSTR lpBuffer, DWORD nSize) {
+    if (lpBuffer == nullptr || nSize == 0) return 0;
+    return CopyCut(t_lastLoadError, lpBuffer, nSize);
 }
 
 namespace zplat {
