@@ -30,6 +30,7 @@ set(ZARN_PUBLIC_HEADERS
   # platform/loop/: the clock, windows, messages, timers, watched file descriptors and nested loops
   platform/loop/CWnd.h
   platform/loop/Clock.h
+  platform/loop/LoopCallsForC.h
   platform/loop/FileDescriptorWatch.h
   platform/loop/MessageLoop.h
   platform/loop/MessageMap.h
@@ -53,6 +54,8 @@ set(ZARN_PUBLIC_HEADERS
   platform/com/DispatchArguments.h
   platform/com/DispatchInvoke.h
   platform/com/DispatchMap.h
+  platform/com/ErrorInfo.h
+  platform/com/ErrorText.h
   platform/com/FactoryObject.h
   platform/com/ForwardingUnknown.h
   platform/com/Guid.h
@@ -134,4 +137,7 @@ set(ZARN_PUBLIC_HEADERS
   outside/ZARN_InlineVector.h
   outside/ZARN_LayoutGeneration.h
   outside/ZARN_LinkedControl.h
+  # zarn/: the header of hosts written in C (the COM types and interfaces in the C form, the
+  # platform's C functions); it includes only the C library's headers
+  zarn/zarn_com.h
 )

@@ -1,7 +1,8 @@
 # Warning and sanitizer flags shared by every target of the project.
 add_library(zarn_build_flags INTERFACE)
-target_compile_options(zarn_build_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-  -Wno-gnu-zero-variadic-macro-arguments)
+# (-Wnon-virtual-dtor only for C++: the C tests of zarn/zarn_com.h link these flags too.)
+target_compile_options(zarn_build_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow
+  $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor> -Wno-gnu-zero-variadic-macro-arguments)
 # g++ 12 at -O3 (the bench preset) warns of overlapping copies inside std::string's operator+
 # with a literal, copies that cannot overlap: a known false warning of that version (GCC bug
 # 105651).

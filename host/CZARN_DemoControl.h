@@ -44,6 +44,8 @@ public:
     HRESULT GetSingleValue(const std::string& strVariable, SHORT sPos, LONG& rlValue);
     HRESULT SuspendRead();
     HRESULT ResumeRead();
+    // The control's sentence for the last method call that failed, or "" (CZARN_DemoDispatch).
+    const std::string& LastCallError() const { return m_calls.LastError(); }
 
     // The registered messages, sent to the control's window.
     // "UM_UPDATEDATA": shows the variable's values to that linked control.

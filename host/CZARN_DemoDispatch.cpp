@@ -1,6 +1,9 @@
 #include "host/CZARN_DemoDispatch.h"
 
+#include <new>
+
 #include "platform/com/AutomationText.h"
+#include "platform/com/ErrorInfo.h"
 
 CZARN_DemoArgs::~CZARN_DemoArgs() {
     for (VARIANT& value : m_values) VariantClear(&value);
@@ -43,19 +46,38 @@ void CZARN_DemoDispatch::Reset(IDispatch* pDispatch) {
     m_ids.clear();
 }
 
+HRESULT CZARN_DemoDispatch::Failed(HRESULT hr) {
+    // The control sets a fresh error object on every failure of its IDispatch; the host takes it.
+    m_strLastError.clear();
+    IErrorInfo* pErrorInfo = nullptr;
+    if (GetErrorInfo(0, &pErrorInfo) != S_OK || pErrorInfo == nullptr) return hr;
+    BSTR bstrDescription = nullptr;
+    try {
+        if (SUCCEEDED(pErrorInfo->GetDescription(&bstrDescription)))
+            m_strLastError = zplat::AnsiFromBstr(bstrDescription).GetString();
+    } catch (const std::bad_alloc&) {
+        m_strLastError.clear();  // the result alone says what failed
+    }
+    SysFreeString(bstrDescription);
+    pErrorInfo->Release();
+    return hr;
+}
+
 HRESULT CZARN_DemoDispatch::Call(const char16_t* pszName, const CZARN_DemoArgs& args, VARIANT* pResult) {
+    m_strLastError.clear();
     if (m_pDispatch == nullptr) return E_UNEXPECTED;
     auto it = m_ids.find(pszName);
     if (it == m_ids.end()) {
         DISPID dispid = DISPID_UNKNOWN;
         auto* pszNameArg = const_cast<LPOLESTR>(pszName);
         const HRESULT hr = m_pDispatch->GetIDsOfNames(IID_NULL, &pszNameArg, 1, LOCALE_USER_DEFAULT, &dispid);
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr)) return Failed(hr);
         it = m_ids.emplace(pszName, dispid).first;
     }
     // rgvarg holds the arguments last to first; Invoke only reads them.
     std::vector<VARIANT> rgvarg(args.Values().rbegin(), args.Values().rend());
     DISPPARAMS params{rgvarg.empty() ? nullptr : rgvarg.data(), nullptr, static_cast<UINT>(rgvarg.size()), 0};
-    return m_pDispatch->Invoke(it->second, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, pResult,
-                               nullptr, nullptr);
+    const HRESULT hr = m_pDispatch->Invoke(it->second, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                                           &params, pResult, nullptr, nullptr);
+    return FAILED(hr) ? Failed(hr) : hr;
 }

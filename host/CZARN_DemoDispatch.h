@@ -38,8 +38,13 @@ public:
 
     // Calls the method; the result, when asked for, is the caller's to clear.
     HRESULT Call(const char16_t* pszName, const CZARN_DemoArgs& args, VARIANT* pResult = nullptr);
+    // What the control said of the last call that failed (its error object's sentence), or "".
+    const std::string& LastError() const { return m_strLastError; }
 
 private:
+    HRESULT Failed(HRESULT hr);
+
     IDispatch* m_pDispatch;
     std::map<std::u16string, DISPID> m_ids;
+    std::string m_strLastError;
 };

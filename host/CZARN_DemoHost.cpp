@@ -1,24 +1,14 @@
 #include "host/CZARN_DemoHost.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "host/ZARN_DemoInputFile.h"
 #include "host/ZARN_DemoMemoryImage.h"
+#include "platform/com/ErrorText.h"
 #include "platform/com/ModuleLoading.h"
 #include "platform/com/RegistryPath.h"
 #include "platform/loop/MessageLoop.h"
-
-namespace {
-
-std::string HexResult(HRESULT hr) {
-    char szHex[16];
-    std::snprintf(szHex, sizeof(szHex), "0x%08X", static_cast<unsigned>(hr));
-    return szHex;
-}
-
-}  // namespace
 
 CZARN_DemoHost::CZARN_DemoHost(ZARN_DemoOptions options) : m_options(std::move(options)) {}
 
@@ -35,7 +25,13 @@ CZARN_DemoHost::~CZARN_DemoHost() {
 }
 
 bool CZARN_DemoHost::Fail(std::string& strError, std::string strWhat, HRESULT hr) {
-    strError = std::move(strWhat) + ": " + HexResult(hr);
+    strError = std::move(strWhat) + ": " + zplat::DescribeHResult(hr);
+    return false;
+}
+
+bool CZARN_DemoHost::FailCall(std::string& strError, std::string strWhat, HRESULT hr) {
+    Fail(strError, std::move(strWhat), hr);
+    if (!m_control.LastCallError().empty()) strError += "; " + m_control.LastCallError();
     return false;
 }
 
@@ -84,9 +80,9 @@ bool CZARN_DemoHost::Start(std::string& strError) {
     m_pCommonTools = std::make_unique<CZARN_DemoCommonTools>(
         std::move(information), m_pCommunicationLayer.get(), &m_displayManager, &m_mainWindow);
     if (FAILED(hr = m_control.SetCommonTools(m_pCommonTools.get())))
-        return Fail(strError, "SetCommonTools failed", hr);
+        return FailCall(strError, "SetCommonTools failed", hr);
     if (FAILED(hr = m_control.ExtractVariableFromCsvData(m_strDescription)))
-        return Fail(strError, "ExtractVariableFromCsvData failed", hr);
+        return FailCall(strError, "ExtractVariableFromCsvData failed", hr);
     m_pStatistics->RestartIntervals();
 
     // Linked after the load, each control is then initialised from what the load read.
@@ -98,7 +94,7 @@ bool CZARN_DemoHost::Start(std::string& strError) {
                 m_linkedControls.emplace_back(pGroup->strName, pVariable->strName, pVariable->nValues);
             hr = m_control.LinkToVariable(linked.Variable(), linked.LinkIndex(), linked.ControlName(),
                                           &linked);
-            if (FAILED(hr)) return Fail(strError, "LinkToVariable " + linked.Variable() + " failed", hr);
+            if (FAILED(hr)) return FailCall(strError, "LinkToVariable " + linked.Variable() + " failed", hr);
             m_control.InitControl(linked.ControlName(), linked.Variable());
         }
     }

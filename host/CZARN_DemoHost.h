@@ -69,7 +69,10 @@ public:
     zplat::TimePoint StartTime() const { return m_startTime; }
 
 private:
+    // strError: "<strWhat>: <the HRESULT with its name and sentence>"; false.
     bool Fail(std::string& strError, std::string strWhat, HRESULT hr);
+    // The same for a failed method call, with the control's own sentence after it.
+    bool FailCall(std::string& strError, std::string strWhat, HRESULT hr);
     void SetUpProcessor();
     std::vector<ZARN_DemoReadArea> ReadAreas() const;
 

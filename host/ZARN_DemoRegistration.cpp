@@ -1,12 +1,12 @@
 #include "host/ZARN_DemoRegistration.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "host/CZARN_DemoControl.h"
 #include "platform/com/ClassKeys.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/com/ErrorText.h"
 #include "platform/com/ModuleLoading.h"
 #include "platform/com/RegistryAccess.h"
 
@@ -25,12 +25,6 @@ bool SameFile(const std::string& strA, const std::string& strB) {
     if (strA == strB) return true;
     std::error_code error;
     return std::filesystem::equivalent(strA, strB, error) && !error;
-}
-
-std::string HexResult(HRESULT hr) {
-    char szHex[16];
-    std::snprintf(szHex, sizeof(szHex), "0x%08X", static_cast<unsigned>(hr));
-    return szHex;
 }
 
 }  // namespace
@@ -65,7 +59,8 @@ ZARN_DemoRegistrationResult ZARN_DemoEnsureRegistered(const std::string& strModu
     zplat::ClearLastRegistryError();
     result.hr = pfnRegister != nullptr ? pfnRegister() : HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
     if (FAILED(result.hr)) {
-        result.strError = "DllRegisterServer in " + result.strModulePath + " failed: " + HexResult(result.hr);
+        result.strError =
+            "DllRegisterServer in " + result.strModulePath + " failed: " + zplat::DescribeHResult(result.hr);
         if (!zplat::LastRegistryError().text.empty())
             result.strError += " (" + zplat::LastRegistryError().text + ")";
         FreeLibrary(hModule);

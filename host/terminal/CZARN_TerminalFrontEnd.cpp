@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 
 #include "host/ZARN_DemoDescriptionFile.h"
 #include "host/terminal/CZARN_TerminalCanvas.h"
@@ -13,6 +12,7 @@
 #include "host/terminal/CZARN_TerminalScreen.h"
 #include "host/terminal/ZARN_TerminalDialogView.h"
 #include "host/terminal/ZARN_TerminalMainScreen.h"
+#include "platform/com/ErrorText.h"
 #include "platform/dialogs/CDialog.h"
 #include "platform/dialogs/DialogDriver.h"
 #include "platform/dialogs/DialogState.h"
@@ -320,9 +320,8 @@ void CZARN_TerminalFrontEnd::ChangePreset(int nDelta) {
     const HRESULT hr =
         control.SetSingleValue(linked.ControlName(), strName, lNew, static_cast<SHORT>(m_pick.nPosition));
     if (FAILED(hr)) {
-        char szHr[16];
-        std::snprintf(szHr, sizeof(szHr), "0x%08X", static_cast<unsigned>(hr));
-        m_strStatus = "SetSingleValue " + strName + " failed: " + szHr;
+        m_strStatus = "SetSingleValue " + strName + " failed: " + zplat::DescribeHResult(hr);
+        if (!control.LastCallError().empty()) m_strStatus += "; " + control.LastCallError();
         return;
     }
     control.UpdateDataSendToHardware(linked.ControlName(), strName);

@@ -9,6 +9,7 @@ IMPLEMENT_DYNAMIC(COleControl, CWnd)
 
 COleControl::COleControl()
     : m_xDispatch(*this),
+      m_xSupportErrorInfo(*this),
       m_xOleObject(*this),
       m_xOleWindow(*this),
       m_xPersistStreamInit(*this),

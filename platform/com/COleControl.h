@@ -127,6 +127,7 @@ private:
     void SetClientSite(IOleClientSite* pClientSite);
 
     zplat::detail::ControlDispatch m_xDispatch;
+    zplat::detail::ControlSupportErrorInfo m_xSupportErrorInfo;
     zplat::detail::ControlOleObject m_xOleObject;
     zplat::detail::ControlOleWindow m_xOleWindow;
     zplat::detail::ControlPersistStreamInit m_xPersistStreamInit;

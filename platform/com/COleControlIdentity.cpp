@@ -31,6 +31,8 @@ HRESULT COleControl::ExternalQueryInterface(REFIID riid, void** ppvObject) {
         *ppvObject = static_cast<IPersistStreamInit*>(&m_xPersistStreamInit);
     } else if (riid == IID_ISpecifyPropertyPages) {
         *ppvObject = static_cast<ISpecifyPropertyPages*>(&m_xSpecifyPropertyPages);
+    } else if (riid == IID_ISupportErrorInfo) {
+        *ppvObject = static_cast<ISupportErrorInfo*>(&m_xSupportErrorInfo);
     }
     if (*ppvObject == nullptr) return E_NOINTERFACE;
     ExternalAddRef();

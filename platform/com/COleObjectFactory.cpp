@@ -90,6 +90,7 @@ HRESULT COleObjectFactory::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void
 
     // From here the object holds a lock on its module until DeleteFactoryObject ends it.
     pMade->m_pFactoryModuleState = m_pModuleState;
+    pMade->m_lpszFactoryProgID = m_lpszProgID;
     zplat::LockModule(m_pModuleState);
     // The temporary reference makes the count 1 before the question, so that a refused
     // interface frees the object at the Release, and an accepted one leaves exactly one.

@@ -7,6 +7,7 @@
 //   - The registry is opened at each call (path from ZARN_REGISTRY, read then), so a change of the
 //     setting takes effect at the next call. Loaded modules stay in a process-wide table keyed by
 //     path until CoFreeUnusedLibraries finds them unused.
+//   - The functions have C linkage: hosts written in C call them too (zarn/zarn_com.h).
 #pragma once
 
 #include "platform/com/ComBase.h"
@@ -32,12 +33,14 @@ enum COINIT : DWORD {
     COINIT_SPEED_OVER_MEMORY = 0x8,
 };
 
+extern "C" {
 // S_OK for the thread's first call, S_FALSE for each further one; the concurrency model is
 // accepted and ignored. Each call is paired with CoUninitialize.
 HRESULT CoInitialize(LPVOID pvReserved);
 HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit);
 // Ends one CoInitialize of this thread; nothing when there is none.
 void CoUninitialize();
+}  // extern "C"
 
 // How a class object registered with CoRegisterClassObject is handed out.
 enum REGCLS : DWORD {
@@ -48,6 +51,7 @@ enum REGCLS : DWORD {
     REGCLS_SURROGATE = 0x8,       // accepted; there are no surrogate processes
 };
 
+extern "C" {
 // Classes of the process itself: the class object is entered in a process-wide table (one
 // reference held) under a new non-zero cookie, and CoGetClassObject looks there before the
 // registry, so the class is created by CLSID with no registry entry. Any thread may register,
@@ -85,3 +89,4 @@ HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID);
 // unloads each that answers S_OK, at once. A module that is being asked for a class object on
 // another thread meanwhile is left for the next call.
 void CoFreeUnusedLibraries();
+}  // extern "C"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/com/Dispatch.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/ForwardingUnknown.h"
 #include "platform/com/OleObject.h"
 #include "platform/com/OleWindow.h"
@@ -24,6 +25,25 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
                                      DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
                                      UINT* puArgErr) override;
+
+private:
+    // Leaves "<pszMethod>: <pszWhat>" in the thread's error object and returns hr.
+    HRESULT Fail(HRESULT hr, const char* pszMethod, const char* pszWhat);
+    // DISP_E_UNKNOWNNAME, said for the method name (nFirst 0) or for the parameter names from
+    // nFirst on that rgDispId leaves unknown (every one without rgDispId).
+    HRESULT UnknownNames(LPOLESTR* rgszNames, UINT cNames, UINT nFirst, const char* pszMethod,
+                         const DISPID* rgDispId = nullptr);
+    // RPC_E_WRONG_THREAD for an Invoke from another thread, said as every failed Invoke is.
+    HRESULT WrongThread(DISPID dispIdMember, WORD wFlags, DISPPARAMS* pDispParams, EXCEPINFO* pExcepInfo);
+};
+
+// Which of the control's interfaces leave an error object on the calling thread when a method
+// fails (ControlErrors.h): IDispatch and the control's dispatch interface (S_OK); no other.
+class ControlSupportErrorInfo final : public ForwardingUnknown<ISupportErrorInfo, COleControl> {
+public:
+    explicit ControlSupportErrorInfo(COleControl& control) : ForwardingUnknown(control) {}
+
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) override;
 };
 
 // Activation by a container: the client site, the verbs (in-place activation creates the

@@ -4,20 +4,26 @@
 #include <new>
 #include <vector>
 
-#include "platform/com/AutomationText.h"
+#include "platform/com/detail/ControlErrors.h"
 
 namespace zplat {
 
 namespace {
 
-constexpr const char* kExceptionSource = "ZARN_DataManager";
-
 // Places each argument at its parameter: positional ones fill the first parameters (the last
 // element of rgvarg is the first parameter), named ones the parameter their DISPID names. rArgs
-// and rArgIndex hold nParams entries, all null and 0.
-HRESULT ArrangeArguments(const DISPPARAMS& params, UINT nParams, VARIANT** rArgs, UINT* rArgIndex) {
-    if (params.cNamedArgs > params.cArgs) return DISP_E_BADPARAMCOUNT;
-    if (params.cNamedArgs > 0 && params.rgdispidNamedArgs == nullptr) return E_INVALIDARG;
+// and rArgIndex hold nParams entries, all null and 0. On a failure rFault says which, and for
+// DISP_E_PARAMNOTFOUND rnBadArg is the named argument's index in rgvarg.
+HRESULT ArrangeArguments(const DISPPARAMS& params, UINT nParams, VARIANT** rArgs, UINT* rArgIndex,
+                         DispatchFault& rFault, UINT& rnBadArg) {
+    if (params.cNamedArgs > params.cArgs) {
+        rFault = DispatchFault::TooManyNamed;
+        return DISP_E_BADPARAMCOUNT;
+    }
+    if (params.cNamedArgs > 0 && params.rgdispidNamedArgs == nullptr) {
+        rFault = DispatchFault::NoNamedArray;
+        return E_INVALIDARG;
+    }
     const UINT nPositional = params.cArgs - params.cNamedArgs;
     for (UINT i = 0; i < nPositional; ++i) {
         const UINT nIndex = params.cArgs - 1 - i;
@@ -26,40 +32,54 @@ HRESULT ArrangeArguments(const DISPPARAMS& params, UINT nParams, VARIANT** rArgs
     }
     for (UINT i = 0; i < params.cNamedArgs; ++i) {
         const DISPID nParam = params.rgdispidNamedArgs[i];
-        if (nParam < 0 || static_cast<UINT>(nParam) >= nParams || rArgs[nParam] != nullptr)
+        if (nParam < 0 || static_cast<UINT>(nParam) >= nParams || rArgs[nParam] != nullptr) {
+            rFault = DispatchFault::NamedParameter;
+            rnBadArg = i;
             return DISP_E_PARAMNOTFOUND;
+        }
         rArgs[nParam] = &params.rgvarg[i];
         rArgIndex[nParam] = i;
     }
     return S_OK;
 }
 
-}  // namespace
-
-void FillExceptionInfo(EXCEPINFO* pExcepInfo, SCODE scode, const char* pszSource,
-                       const char* pszDescription) {
-    if (pExcepInfo == nullptr) return;
-    *pExcepInfo = EXCEPINFO{};
-    pExcepInfo->scode = scode;
-    // Strings that cannot be made for lack of memory stay null: the scode still tells the cause.
-    pExcepInfo->bstrSource = BstrFromAnsi(pszSource);
-    pExcepInfo->bstrDescription = BstrFromAnsi(pszDescription);
+// Says the failure to the caller (EXCEPINFO, the thread's error object) and returns its HRESULT.
+// Kept out of line: the successful call never pays for it.
+[[gnu::noinline, gnu::cold]] HRESULT Refuse(COleControl* pTarget, DispatchFault fault, HRESULT hr,
+                                            DISPID dispid, const DispatchMapEntry* pEntry, WORD wFlags,
+                                            const DISPPARAMS& params, EXCEPINFO* pExcepInfo, UINT nArg = 0,
+                                            UINT nParam = 0) {
+    if (pTarget != nullptr)
+        ReportDispatchFailure(
+            *pTarget, DispatchFailure{fault, hr, dispid, pEntry, wFlags, &params, nArg, nParam}, pExcepInfo);
+    return hr;
 }
+
+}  // namespace
 
 HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID dispIdMember, REFIID riid,
                           WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
                           UINT* puArgErr) {
-    if (!(riid == IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
-    const DispatchMapEntry* pEntry = FindDispatchEntry(pMap, dispIdMember);
-    if (pEntry == nullptr) return DISP_E_MEMBERNOTFOUND;
-    if ((wFlags & DISPATCH_METHOD) == 0 || (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0)
-        return DISP_E_MEMBERNOTFOUND;
-
     DISPPARAMS noArguments{nullptr, nullptr, 0, 0};
     const DISPPARAMS& params = pDispParams != nullptr ? *pDispParams : noArguments;
-    if (params.cArgs > 0 && params.rgvarg == nullptr) return E_INVALIDARG;
-    if (params.cArgs != pEntry->nParams) return DISP_E_BADPARAMCOUNT;
+    const DispatchMapEntry* pEntry = FindDispatchEntry(pMap, dispIdMember);
+    if (!(riid == IID_NULL))
+        return Refuse(pTarget, DispatchFault::NotNullInterface, DISP_E_UNKNOWNINTERFACE, dispIdMember, pEntry,
+                      wFlags, params, pExcepInfo);
+    if (pEntry == nullptr)
+        return Refuse(pTarget, DispatchFault::UnknownMember, DISP_E_MEMBERNOTFOUND, dispIdMember, pEntry,
+                      wFlags, params, pExcepInfo);
+    if ((wFlags & DISPATCH_METHOD) == 0 || (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0)
+        return Refuse(pTarget, DispatchFault::NotAMethod, DISP_E_MEMBERNOTFOUND, dispIdMember, pEntry, wFlags,
+                      params, pExcepInfo);
+    if (params.cArgs > 0 && params.rgvarg == nullptr)
+        return Refuse(pTarget, DispatchFault::NoArgumentArray, E_INVALIDARG, dispIdMember, pEntry, wFlags,
+                      params, pExcepInfo);
+    if (params.cArgs != pEntry->nParams)
+        return Refuse(pTarget, DispatchFault::WrongCount, DISP_E_BADPARAMCOUNT, dispIdMember, pEntry, wFlags,
+                      params, pExcepInfo);
 
+    DispatchFault fault = DispatchFault::Unexpected;
     try {
         // Methods take a few parameters: their places live on the stack up to a dozen.
         constexpr UINT kOnStack = 12;
@@ -75,22 +95,28 @@ HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID 
             args = heapArgs.data();
             argIndex = heapIndex.data();
         }
-        HRESULT hr = ArrangeArguments(params, pEntry->nParams, args, argIndex);
-        if (FAILED(hr)) return hr;
+        UINT nBadArg = 0;
+        HRESULT hr = ArrangeArguments(params, pEntry->nParams, args, argIndex, fault, nBadArg);
+        if (FAILED(hr)) {
+            if (hr == DISP_E_PARAMNOTFOUND && puArgErr != nullptr) *puArgErr = nBadArg;
+            return Refuse(pTarget, fault, hr, dispIdMember, pEntry, wFlags, params, pExcepInfo, nBadArg);
+        }
         if (pVarResult != nullptr) VariantClear(pVarResult);
         UINT nBadParam = 0;
         hr = pEntry->thunk(pTarget, args, pVarResult, nBadParam);
-        if ((hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW) && puArgErr != nullptr &&
-            nBadParam < pEntry->nParams)
-            *puArgErr = argIndex[nBadParam];
-        return hr;
+        if (SUCCEEDED(hr)) return hr;
+        // A conversion that ran out of memory is the automation exception, as in the method.
+        if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
+        const UINT nArg = nBadParam < pEntry->nParams ? argIndex[nBadParam] : 0;
+        if (puArgErr != nullptr && nBadParam < pEntry->nParams) *puArgErr = nArg;
+        return Refuse(pTarget, DispatchFault::Conversion, hr, dispIdMember, pEntry, wFlags, params,
+                      pExcepInfo, nArg, nBadParam);
     } catch (const std::bad_alloc&) {
-        FillExceptionInfo(pExcepInfo, E_OUTOFMEMORY, kExceptionSource, "Out of memory.");
-        return DISP_E_EXCEPTION;
+        fault = DispatchFault::OutOfMemory;
     } catch (...) {
-        FillExceptionInfo(pExcepInfo, E_UNEXPECTED, kExceptionSource, "Unexpected failure.");
-        return DISP_E_EXCEPTION;
+        fault = DispatchFault::Unexpected;
     }
+    return Refuse(pTarget, fault, DISP_E_EXCEPTION, dispIdMember, pEntry, wFlags, params, pExcepInfo);
 }
 
 }  // namespace zplat

@@ -26,6 +26,9 @@ public:
     // The module whose factory made the object: its resources, its lock. Null for an object
     // made directly (new, or on the stack), which holds no lock.
     AFX_MODULE_STATE* GetFactoryModuleState() const { return m_pFactoryModuleState; }
+    // The ProgID of the factory that made the object (the module's static text), or null for an
+    // object made directly.
+    LPCSTR GetFactoryProgID() const { return m_lpszFactoryProgID; }
 
 protected:
     FactoryObject() = default;
@@ -35,6 +38,7 @@ private:
     friend class ::COleObjectFactory;
     friend void DeleteFactoryObject(FactoryObject* pObject);
     AFX_MODULE_STATE* m_pFactoryModuleState = nullptr;
+    LPCSTR m_lpszFactoryProgID = nullptr;
 };
 
 // Ends an object at its final release: deletes it, then gives back the lock it held on its

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -21,6 +22,19 @@ void NoteFailure(const char* pszWhat) {
     }
 }
 
+// What a path names when it is no regular file; null for a regular file or one that cannot be
+// looked at (the loader then gives its own reason).
+const char* NotAFile(const std::string& strPath) {
+    struct stat info {};
+    if (stat(strPath.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return nullptr;
+    if (S_ISDIR(info.st_mode)) return "a directory";
+    if (S_ISFIFO(info.st_mode)) return "a FIFO";
+    if (S_ISCHR(info.st_mode)) return "a character device";
+    if (S_ISBLK(info.st_mode)) return "a block device";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    return "no regular file";
+}
+
 // The file of a loaded module: the loader's name for it, or for the program (which the loader
 // names "") the executable.
 std::string FileOf(void* pHandle) {
@@ -30,6 +44,18 @@ std::string FileOf(void* pHandle) {
     std::error_code error;
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : program.string();
+}
+
+// Copies text into the caller's nSize bytes, cut to nSize - 1 characters when it does not fit:
+// the length without the zero, or nSize when cut.
+DWORD CopyCut(const std::string& text, LPSTR lpBuffer, DWORD nSize) {
+    if (text.size() >= nSize) {
+        std::memcpy(lpBuffer, text.data(), nSize - 1);
+        lpBuffer[nSize - 1] = '\0';
+        return nSize;
+    }
+    std::memcpy(lpBuffer, text.c_str(), text.size() + 1);
+    return static_cast<DWORD>(text.size());
 }
 
 }  // namespace
@@ -46,6 +72,14 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(strPath, error);
         if (!error) strPath = absolute.string();
+    }
+    // Only a regular file is handed to the loader: it would wait on a FIFO for a writer for ever
+    // and read a device without end. A name without "/" is the loader's to search for.
+    if (strPath.find('/') != std::string::npos) {
+        if (const char* pszKind = NotAFile(strPath)) {
+            t_lastLoadError = "LoadLibraryA: " + strPath + ": " + pszKind + ", not a regular file";
+            return nullptr;
+        }
     }
     dlerror();
     void* pHandle = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -89,13 +123,12 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
         lpFilename[0] = '\0';
         return 0;
     }
-    if (strFile.size() >= nSize) {
-        std::memcpy(lpFilename, strFile.data(), nSize - 1);
-        lpFilename[nSize - 1] = '\0';
-        return nSize;
-    }
-    std::memcpy(lpFilename, strFile.c_str(), strFile.size() + 1);
-    return static_cast<DWORD>(strFile.size());
+    return CopyCut(strFile, lpFilename, nSize);
+}
+
+DWORD ZarnGetLastLoadError(LPSTR lpBuffer, DWORD nSize) {
+    if (lpBuffer == nullptr || nSize == 0) return 0;
+    return CopyCut(t_lastLoadError, lpBuffer, nSize);
 }
 
 namespace zplat {

@@ -125,6 +125,8 @@ static_assert(sizeof(VARIANT) == 24, "VARIANT must keep the 64-bit Windows layou
 inline constexpr USHORT VARIANT_NOVALUEPROP = 0x1;
 inline constexpr USHORT VARIANT_ALPHABOOL = 0x2;
 
+// The functions have C linkage: hosts written in C call them too (zarn/zarn_com.h).
+extern "C" {
 void VariantInit(VARIANTARG* pvarg);
 // Frees what the variant owns (a BSTR, an interface reference) and leaves it VT_EMPTY. By-reference
 // variants own nothing.
@@ -138,3 +140,4 @@ HRESULT VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc);
 HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt);
 HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags,
                             VARTYPE vt);
+}  // extern "C"

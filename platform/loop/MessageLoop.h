@@ -134,5 +134,6 @@ private:
 
 // Quits the calling thread's loops: every running loop of the thread ends, innermost first, and
 // the first main loop to end returns nExitCode; the loops below it go on. Until a main loop takes
-// it, the quit stays: loops that start meanwhile on the thread return at once.
-void PostQuitMessage(int nExitCode);
+// it, the quit stays: loops that start meanwhile on the thread return at once. C linkage: hosts
+// written in C call it too (zarn/zarn_com.h, with the loop calls of LoopCallsForC.h).
+extern "C" void PostQuitMessage(int nExitCode);

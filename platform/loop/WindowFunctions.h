@@ -1,6 +1,7 @@
 // The window functions the system calls by handle. An invalid or destroyed handle does nothing:
 // SendMessageA gives 0, the others FALSE or 0. Any thread may call them; the window procedure
-// always runs on the window's owner thread (see MessageLoop.h for when).
+// always runs on the window's owner thread (see MessageLoop.h for when). Those that hosts call
+// have C linkage, for hosts written in C too (zarn/zarn_com.h).
 #pragma once
 
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/core/WinTypes.h"
 #include "platform/loop/WindowMessages.h"
 
+extern "C" {
 // The window procedure's result: called at once on the owner thread, else by the owner's loop
 // while the caller waits; 0 when the window goes first (MessageLoop.h, "Sending").
 LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -15,12 +17,14 @@ LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // the owner's queue already holds zplat::kPostedMessageLimit posted messages; once the owner has
 // handled some, posts go through again.
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+}  // extern "C"
 
 namespace zplat {
 // How many posted messages a thread's queue holds at most, for all its windows together.
 inline constexpr UINT kPostedMessageLimit = 10000;
 }  // namespace zplat
 
+extern "C" {
 // Starts or restarts the window's timer nIDEvent: it fires every uElapse ms (clamped to
 // USER_TIMER_MINIMUM..USER_TIMER_MAXIMUM) from now, as WM_TIMER or, when lpTimerFunc is set,
 // as a call of lpTimerFunc. Non-zero on success (nIDEvent, or 1 for id 0).
@@ -39,6 +43,7 @@ BOOL DestroyWindow(HWND hWnd);
 // as fits with its zero byte into the wParam bytes at lParam and gives the bytes copied before the
 // zero, WM_GETTEXTLENGTH gives its length; every other message gives 0.
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+}  // extern "C"
 
 // A window's place, styles, id and text (WindowAttributes.cpp). A window has no frame of its own:
 // its client area is the whole window. Places are in pixels, a child's in its parent's client

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "host/ZARN_DemoRegistration.h"
 #include "platform/com/ComRuntime.h"
@@ -152,6 +153,25 @@ TEST_F(DemoHostTest, APresetChangeIsWrittenToTheProcessorAndReadBack) {
     memory.Write(rate.nLocation, rate.nAddress, &bRate, 1);
     control.ReloadSettings();
     EXPECT_EQ(host->LinkedControl(rate.strName)->Values(), std::vector<LONG>{2});
+}
+
+TEST_F(DemoHostTest, AFailedCallKeepsTheControlsOwnSentence) {
+    StartHost();
+    CZARN_DemoControl& control = host->Control();
+    LONG lValue = 0;
+    EXPECT_EQ(control.GetSingleValue("INPUT3_GAIN", 0, lValue), S_OK);
+    EXPECT_EQ(control.LastCallError(), "");
+    // The control refuses calls from another thread, and says so in that thread's error object.
+    HRESULT hr = S_OK;
+    std::thread other([&] { hr = control.GetSingleValue("INPUT3_GAIN", 0, lValue); });
+    other.join();
+    EXPECT_EQ(hr, RPC_E_WRONG_THREAD);
+    EXPECT_EQ(
+        control.LastCallError(),
+        "GetSingleValue: called on a thread other than the control's own; every call goes on the thread that "
+        "created the control.");
+    EXPECT_EQ(control.GetSingleValue("INPUT3_GAIN", 0, lValue), S_OK);
+    EXPECT_EQ(control.LastCallError(), "");
 }
 
 struct QuestionCase {

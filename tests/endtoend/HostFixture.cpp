@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/com/AutomationText.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/ModuleLoading.h"
 #include "platform/com/OleWindow.h"
@@ -129,10 +130,20 @@ Answer HostFixture::CallId(DISPID dispid, std::vector<Arg> args, WORD wFlags, st
     for (auto it = args.rbegin(); it != args.rend(); ++it) rgvarg.push_back(it->Get());
     DISPPARAMS params{rgvarg.empty() ? nullptr : rgvarg.data(), named.empty() ? nullptr : named.data(),
                       static_cast<UINT>(rgvarg.size()), static_cast<UINT>(named.size())};
+    return Invoke(dispid, IID_NULL, wFlags, &params);
+}
+
+Answer HostFixture::Invoke(DISPID dispid, REFIID riid, WORD wFlags, DISPPARAMS* pParams) {
     Answer answer;
     VariantInit(&answer.result);
-    answer.hr = pDispatch->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, wFlags, &params, &answer.result,
+    answer.hr = pDispatch->Invoke(dispid, riid, LOCALE_USER_DEFAULT, wFlags, pParams, &answer.result,
                                   &answer.excep, &answer.nArgErr);
+    answer.strSource = zplat::AnsiFromBstr(answer.excep.bstrSource).GetString();
+    answer.strDescription = zplat::AnsiFromBstr(answer.excep.bstrDescription).GetString();
+    SysFreeString(answer.excep.bstrSource);
+    SysFreeString(answer.excep.bstrDescription);
+    SysFreeString(answer.excep.bstrHelpFile);
+    answer.excep.bstrSource = answer.excep.bstrDescription = answer.excep.bstrHelpFile = nullptr;
     return answer;
 }
 

@@ -44,12 +44,15 @@ private:
     bool m_bOwned = false;
 };
 
-// What a call answered.
+// What a call answered. The texts of the EXCEPINFO are taken out and freed, as a host frees
+// them after every failed call; excep keeps the rest, its BSTRs null.
 struct Answer {
     HRESULT hr = E_FAIL;
     VARIANT result{};
     UINT nArgErr = 0xFFFFFFFFu;
     EXCEPINFO excep{};
+    std::string strSource;
+    std::string strDescription;
 };
 
 class HostFixture : public ::testing::Test {
@@ -63,6 +66,8 @@ protected:
     Answer Call(const char16_t* pszName, std::vector<Arg> args);
     Answer CallId(DISPID dispid, std::vector<Arg> args, WORD wFlags = DISPATCH_METHOD,
                   std::vector<DISPID> named = {});
+    // Invoke as given (pParams may be null or odd), with a result, an EXCEPINFO and puArgErr.
+    Answer Invoke(DISPID dispid, REFIID riid, WORD wFlags, DISPPARAMS* pParams);
     // The same, expecting S_OK; the result as a 64-bit number (0 for none).
     LONGLONG Expect(const char16_t* pszName, std::vector<Arg> args);
 

@@ -9,15 +9,16 @@
 #include <system_error>
 
 #include "platform/com/ComBase.h"
+#include "platform/com/ErrorText.h"
 #include "platform/com/ModuleLoading.h"
 #include "platform/com/RegistryAccess.h"
 #include "platform/com/RegistryPath.h"
-#include "tools/regsvr/ResultText.h"
+#include "tools/regsvr/ExitStatus.h"
 
 namespace {
 
-using zarn_regsvr::DescribeResult;
 using zarn_regsvr::ExitStatus;
+using zplat::DescribeHResult;
 
 constexpr DWORD kErrorBadExeFormat = 193;
 
@@ -49,7 +50,7 @@ int Run(const Options& options) {
         std::error_code error;
         const bool bExists = std::filesystem::exists(strModule, error);
         const HRESULT hr = HRESULT_FROM_WIN32(bExists ? kErrorBadExeFormat : ERROR_MOD_NOT_FOUND);
-        report(stderr, "cannot load " + options.strModule + ": " + DescribeResult(hr) + "; " +
+        report(stderr, "cannot load " + options.strModule + ": " + DescribeHResult(hr) + "; " +
                            zplat::LastLoadError());
         return ExitStatus(hr);
     }
@@ -63,16 +64,16 @@ int Run(const Options& options) {
         zplat::ClearLastRegistryError();
         hr = reinterpret_cast<SelfRegistration>(pfn)();
         if (SUCCEEDED(hr)) {
-            report(stdout, std::string(pszEntry) + " in " + szPath + " succeeded: " + DescribeResult(hr));
+            report(stdout, std::string(pszEntry) + " in " + szPath + " succeeded: " + DescribeHResult(hr));
         } else {
-            std::string strLine = std::string(pszEntry) + " in " + szPath + " failed: " + DescribeResult(hr);
+            std::string strLine = std::string(pszEntry) + " in " + szPath + " failed: " + DescribeHResult(hr);
             if (const zplat::RegistryError& error = zplat::LastRegistryError();
                 error.failure != zplat::RegistryFailure::None && !error.text.empty())
                 strLine += "; registry: " + error.text;
             report(stderr, strLine);
         }
     } else {
-        report(stderr, std::string(szPath) + " has no " + pszEntry + ": " + DescribeResult(hr));
+        report(stderr, std::string(szPath) + " has no " + pszEntry + ": " + DescribeHResult(hr));
     }
     FreeLibrary(hModule);
     return ExitStatus(hr);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/com/Dispatch.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/OleObject.h"
 #include "platform/com/Persist.h"
 #include "platform/com/PropertyPages.h"
@@ -180,6 +181,22 @@ TEST(InterfaceLayout, PropertyPageSlots) {
     });
 }
 
+TEST(InterfaceLayout, ErrorInfoSlots) {
+    CheckSlots({
+        {"GetGUID", Slot(&IErrorInfo::GetGUID), 3},
+        {"GetSource", Slot(&IErrorInfo::GetSource), 4},
+        {"GetDescription", Slot(&IErrorInfo::GetDescription), 5},
+        {"GetHelpFile", Slot(&IErrorInfo::GetHelpFile), 6},
+        {"GetHelpContext", Slot(&IErrorInfo::GetHelpContext), 7},
+        {"SetGUID", Slot(&ICreateErrorInfo::SetGUID), 3},
+        {"SetSource", Slot(&ICreateErrorInfo::SetSource), 4},
+        {"SetDescription", Slot(&ICreateErrorInfo::SetDescription), 5},
+        {"SetHelpFile", Slot(&ICreateErrorInfo::SetHelpFile), 6},
+        {"SetHelpContext", Slot(&ICreateErrorInfo::SetHelpContext), 7},
+        {"InterfaceSupportsErrorInfo", Slot(&ISupportErrorInfo::InterfaceSupportsErrorInfo), 3},
+    });
+}
+
 // A GUID in its registry form, to compare with the identifiers as they are published.
 std::string TextOf(const GUID& g) {
     char text[40];
@@ -213,6 +230,9 @@ TEST(InterfaceLayout, StandardIdentifiers) {
         {"ISpecifyPropertyPages", IID_ISpecifyPropertyPages, "{B196B28B-BAB4-101A-B69C-00AA00341D07}"},
         {"IPropertyPage", IID_IPropertyPage, "{B196B28D-BAB4-101A-B69C-00AA00341D07}"},
         {"IPropertyPageSite", IID_IPropertyPageSite, "{B196B28C-BAB4-101A-B69C-00AA00341D07}"},
+        {"IErrorInfo", IID_IErrorInfo, "{1CF2B120-547D-101B-8E65-08002B2BD119}"},
+        {"ICreateErrorInfo", IID_ICreateErrorInfo, "{22F03340-547D-101B-8E65-08002B2BD119}"},
+        {"ISupportErrorInfo", IID_ISupportErrorInfo, "{DF0B3D60-548F-101B-8E65-08002B2BD119}"},
     };
     for (const Case& c : cases) EXPECT_EQ(TextOf(c.iid), c.text) << c.name;
 }

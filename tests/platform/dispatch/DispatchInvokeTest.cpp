@@ -10,6 +10,7 @@
 #include "platform/com/COleControl.h"
 #include "platform/com/DispatchArguments.h"
 #include "platform/com/DispatchInvoke.h"
+#include "platform/core/AllocationFaults.h"
 
 namespace {
 
@@ -139,21 +140,44 @@ TEST(DispatchInvoke, CoercionFailuresNameTheArgument) {
         std::vector<VARIANT> args;
         HRESULT hr;
         UINT argErr;
+        const char* pszDescription;  // without a type library, parameters go by their number
     };
     Text word(u"abc");
     Text number(u"12");
     const std::vector<Case> cases = {
-        {"a short too large", {I4(40000), I4(1), word.v}, DISP_E_OVERFLOW, 0},
-        {"a long too large", {I2(1), I8(0x100000000LL), word.v}, DISP_E_OVERFLOW, 1},
-        {"text that is no number", {word.v, I4(1), word.v}, DISP_E_TYPEMISMATCH, 0},
-        {"text that is a number", {number.v, number.v, number.v}, S_OK, 99},
+        {"a short too large",
+         {I4(40000), I4(1), word.v},
+         DISP_E_OVERFLOW,
+         0,
+         "Store: parameter 3 (rgvarg[0]) must be a short (VT_I2), and the value passed (VT_I4) is outside "
+         "its "
+         "range, -32768 to 32767."},
+        {"a long too large",
+         {I2(1), I8(0x100000000LL), word.v},
+         DISP_E_OVERFLOW,
+         1,
+         "Store: parameter 2 (rgvarg[1]) must be a long (VT_I4), and the value passed (VT_I8) is outside its "
+         "range, -2147483648 to 2147483647."},
+        {"text that is no number",
+         {word.v, I4(1), word.v},
+         DISP_E_TYPEMISMATCH,
+         0,
+         "Store: parameter 3 (rgvarg[0]) must be a short (VT_I2), and the text passed (VT_BSTR) is no "
+         "number."},
+        {"text that is a number", {number.v, number.v, number.v}, S_OK, 99, ""},
     };
     for (const Case& c : cases) {
         CProbeCtrl ctrl;
         UINT nArgErr = 99;
-        EXPECT_EQ(ctrl.Call(1, c.args, nullptr, &nArgErr), c.hr) << c.what;
+        EXCEPINFO info{};
+        EXPECT_EQ(ctrl.Call(1, c.args, nullptr, &nArgErr, DISPATCH_METHOD, &info), c.hr) << c.what;
         EXPECT_EQ(nArgErr, c.argErr) << c.what;
         EXPECT_EQ(ctrl.m_nCalls, SUCCEEDED(c.hr) ? 1 : 0) << c.what;
+        EXPECT_EQ(info.scode, c.hr) << c.what;
+        EXPECT_STREQ(static_cast<LPCSTR>(zplat::AnsiFromBstr(info.bstrDescription)), c.pszDescription)
+            << c.what;
+        SysFreeString(info.bstrSource);
+        SysFreeString(info.bstrDescription);
     }
 }
 
@@ -203,12 +227,15 @@ TEST(DispatchInvoke, NamedArgumentsGoToTheirParameters) {
     struct Case {
         const char* what;
         std::vector<DISPID> named;
+        UINT nArgErr;  // the named argument's index in rgvarg
     };
-    for (const Case& c : {Case{"no such parameter", {5}}, Case{"named twice", {2, 2}},
-                          Case{"already filled by position", {0}}}) {
-        EXPECT_EQ(ctrl.Call(1, {I2(1), I4(1), name.v}, nullptr, nullptr, DISPATCH_METHOD, nullptr, c.named),
+    for (const Case& c : {Case{"no such parameter", {5}, 0}, Case{"a negative DISPID", {1, -3}, 1},
+                          Case{"named twice", {2, 2}, 1}, Case{"already filled by position", {0}, 0}}) {
+        UINT nArgErr = 99;
+        EXPECT_EQ(ctrl.Call(1, {I2(1), I4(1), name.v}, nullptr, &nArgErr, DISPATCH_METHOD, nullptr, c.named),
                   DISP_E_PARAMNOTFOUND)
             << c.what;
+        EXPECT_EQ(nArgErr, c.nArgErr) << c.what;
     }
 }
 
@@ -244,11 +271,31 @@ TEST(DispatchInvoke, RunningOutOfMemoryIsTheAutomationException) {
     EXCEPINFO info{};
     EXPECT_EQ(ctrl.Call(5, {}, nullptr, nullptr, DISPATCH_METHOD, &info), DISP_E_EXCEPTION);
     EXPECT_EQ(info.scode, E_OUTOFMEMORY);
-    EXPECT_STREQ(static_cast<LPCSTR>(zplat::AnsiFromBstr(info.bstrDescription)), "Out of memory.");
+    EXPECT_STREQ(static_cast<LPCSTR>(zplat::AnsiFromBstr(info.bstrDescription)),
+                 "RunOutOfMemory: out of memory.");
+    // A control made directly, by no factory, is named by its class.
+    EXPECT_STREQ(static_cast<LPCSTR>(zplat::AnsiFromBstr(info.bstrSource)), "COleControl");
     SysFreeString(info.bstrSource);
     SysFreeString(info.bstrDescription);
     // Without an EXCEPINFO the call still says so.
     EXPECT_EQ(ctrl.Call(5, {}), DISP_E_EXCEPTION);
+
+    // Memory that runs out while an argument becomes text is the same exception, not a refusal of
+    // the argument: nothing is said to be wrong with it.
+    UINT nArgErr = 99;
+    zplat::FailAllocation(zplat::AllocSite::Heap);  // the text "12" made from the number
+    info = EXCEPINFO{};
+    EXPECT_EQ(ctrl.Call(1, {I2(0), I4(0), I4(12)}, nullptr, &nArgErr, DISPATCH_METHOD, &info),
+              DISP_E_EXCEPTION);
+    const bool bFired = zplat::AllocationFaultFired(zplat::AllocSite::Heap);
+    zplat::ResetAllocationFaults();
+    EXPECT_TRUE(bFired);
+    EXPECT_EQ(info.scode, E_OUTOFMEMORY);
+    EXPECT_STREQ(static_cast<LPCSTR>(zplat::AnsiFromBstr(info.bstrDescription)), "Store: out of memory.");
+    EXPECT_EQ(nArgErr, 99u);
+    EXPECT_EQ(ctrl.m_nCalls, 0);
+    SysFreeString(info.bstrSource);
+    SysFreeString(info.bstrDescription);
 }
 
 TEST(DispatchInvoke, NamesMatchWithoutRegardToCase) {

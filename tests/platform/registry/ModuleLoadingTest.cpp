@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -57,8 +58,13 @@ TEST_F(ModuleLoadingTest, AModuleLoadsGivesItsExportsAndUnloadsWithItsLastRefere
 
 TEST_F(ModuleLoadingTest, WhatCannotBeLoadedGivesNullAndAReason) {
     WriteBytes(folder / "text.so", "not a shared library\n");
-    const std::string kUnloadable[] = {(folder / "missing.so").string(), (folder / "text.so").string(),
-                                       folder.string()};
+    // A FIFO without a writer would keep the loader waiting for ever, a device would be read
+    // without end: both are refused before the loader sees them.
+    ASSERT_EQ(0, mkfifo((folder / "fifo.so").c_str(), 0600));
+    fs::create_symlink(folder / "fifo.so", folder / "link.so");
+    const std::string kUnloadable[] = {
+        (folder / "missing.so").string(), (folder / "text.so").string(), folder.string(),
+        (folder / "fifo.so").string(),    (folder / "link.so").string(), "/dev/zero"};
     for (const std::string& path : kUnloadable) {
         SCOPED_TRACE(path);
         EXPECT_EQ(nullptr, LoadLibraryA(path.c_str()));
