@@ -3,132 +3,19 @@
  * in a window of its own with a client site written in C, loads a description and calls the
  * methods that need no host tools through IDispatch, reads the texts of failing calls, sends the
  * registered messages, saves the control's data into a memory stream, runs the loop on timers,
- * and lets everything go, then unregisters the module. Time is the loop's manual clock (CHostClock.cpp), so
- * no step waits. It prints every check that fails and ends with 1 then, else 0; its arguments are ignored. */
+ * and lets everything go, then unregisters the module. Time is the loop's manual clock
+ * (CHostClock.cpp), so no step waits. It prints every check that fails and ends with 1 then,
+ * else 0; its arguments are ignored. */
 #define _POSIX_C_SOURCE 200809L /* setenv */
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "tests/chost/CHostSupport.h"
 #include "zarn/zarn_com.h"
 
-/* CHostClock.cpp: makes a manual clock the loop's clock (TRUE), or the system clock again. */
-void ZarnTestUseManualClock(BOOL bManual);
-
-static int g_nChecks = 0;
-static int g_nFailures = 0;
-
-static void Check(int bOk, const char* pszWhat, int nLine) {
-    ++g_nChecks;
-    if (bOk) return;
-    ++g_nFailures;
-    fprintf(stderr, "CHost.c:%d: check failed: %s\n", nLine, pszWhat);
-}
-
-static void CheckResult(HRESULT hrExpected, HRESULT hr, const char* pszWhat, int nLine) {
-    ++g_nChecks;
-    if (hr == hrExpected) return;
-    ++g_nFailures;
-    fprintf(stderr, "CHost.c:%d: %s gave 0x%08lX, not 0x%08lX\n", nLine, pszWhat, (unsigned long)(DWORD)hr,
-            (unsigned long)(DWORD)hrExpected);
-}
-
-#define CHECK(condition) Check((condition) ? 1 : 0, #condition, __LINE__)
-#define CHECK_HR(expected, call) CheckResult(expected, call, #call, __LINE__)
-
 static const char kProgId[] = "ZARNDATAMANAGER.ZARNDataManagerCtrl.1";
-
-/* ASCII text as a BSTR (C99 has no u"" literals): each byte widened to its character. */
-static BSTR Text(const char* psz) {
-    const size_t nLength = strlen(psz);
-    BSTR bstr = SysAllocStringLen(NULL, (UINT)nLength);
-    size_t i;
-    if (bstr == NULL) return NULL;
-    for (i = 0; i < nLength; ++i) bstr[i] = (OLECHAR)(unsigned char)psz[i];
-    return bstr;
-}
-
-static VARIANT TextArg(const char* psz) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BSTR;
-    V_BSTR(&v) = Text(psz);
-    return v;
-}
-
-static VARIANT ShortArg(SHORT n) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_I2;
-    V_I2(&v) = n;
-    return v;
-}
-
-static VARIANT LongArg(LONG n) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_I4;
-    V_I4(&v) = n;
-    return v;
-}
-
-/* A BSTR's text as ASCII, a character outside it as '?', cut to fit the buffer. */
-static void Narrow(BSTR bstr, char* pszOut, size_t cbOut) {
-    const UINT cch = SysStringLen(bstr);
-    size_t i;
-    for (i = 0; i < cch && i + 1 < cbOut; ++i) pszOut[i] = bstr[i] < 0x80 ? (char)bstr[i] : '?';
-    pszOut[i] = '\0';
-}
-
-/* What a late-bound call answered, with the texts of its EXCEPINFO. */
-typedef struct Answer {
-    HRESULT hr;
-    VARIANT result;
-    UINT uArgErr;
-    SCODE scode;
-    char szSource[64];
-    char szDescription[256];
-} Answer;
-
-/* Calls the method by name with the arguments first to last, which it clears afterwards. */
-static Answer Call(IDispatch* pDispatch, const char* pszName, VARIANT* pArgs, UINT cArgs) {
-    Answer answer;
-    BSTR bstrName = Text(pszName);
-    DISPID dispid = DISPID_UNKNOWN;
-    VARIANTARG rgvarg[8];
-    DISPPARAMS params;
-    EXCEPINFO excep;
-    UINT i;
-    VariantInit(&answer.result);
-    answer.uArgErr = 0xFFFFFFFFu;
-    answer.scode = 0;
-    answer.szSource[0] = '\0';
-    answer.szDescription[0] = '\0';
-    answer.hr =
-        pDispatch->lpVtbl->GetIDsOfNames(pDispatch, &IID_NULL, &bstrName, 1, LOCALE_USER_DEFAULT, &dispid);
-    SysFreeString(bstrName);
-    if (SUCCEEDED(answer.hr)) {
-        for (i = 0; i < cArgs; ++i) rgvarg[cArgs - 1 - i] = pArgs[i];
-        params.rgvarg = rgvarg;
-        params.rgdispidNamedArgs = NULL;
-        params.cArgs = cArgs;
-        params.cNamedArgs = 0;
-        memset(&excep, 0, sizeof excep);
-        answer.hr =
-            pDispatch->lpVtbl->Invoke(pDispatch, dispid, &IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
-                                      &params, &answer.result, &excep, &answer.uArgErr);
-        /* Filled for every failure: freed after every call. */
-        answer.scode = excep.scode;
-        Narrow(excep.bstrSource, answer.szSource, sizeof answer.szSource);
-        Narrow(excep.bstrDescription, answer.szDescription, sizeof answer.szDescription);
-        SysFreeString(excep.bstrSource);
-        SysFreeString(excep.bstrDescription);
-        SysFreeString(excep.bstrHelpFile);
-    }
-    for (i = 0; i < cArgs; ++i) VariantClear(&pArgs[i]);
-    return answer;
-}
 
 /* ---- The host's client site: a C object the control calls back ---------------------------- */
 
@@ -739,6 +626,5 @@ int main(void) {
     CoUninitialize();
     ZarnTestUseManualClock(FALSE);
 
-    printf("c_host_tests: %d checks, %d failed\n", g_nChecks, g_nFailures);
-    return g_nFailures == 0 ? 0 : 1;
+    return ZarnTestSummary("c_host_tests");
 }
