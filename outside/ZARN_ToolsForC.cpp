@@ -92,10 +92,8 @@ int AppendDescription(void* pContext, ZARN_APPENDDESCRIPTION_CALLBACK pfnCallbac
 }
 
 // Enters (or replaces) the tool's method: Answer(context, callback, result, arguments) answers
-// each call that fits the form, and a null callback makes a method that refuses every call. The
-// handler holds the context and the callback, nothing of the tool, so that a handler still
-// running when its callback destroyed the tool touches nothing of it. 0, the tool unchanged, for
-// a null tool or name, or when memory runs out.
+// each call that fits the form, and a null callback makes a method that refuses every call. 0,
+// the tool unchanged, for a null tool or name, or when memory runs out.
 template <auto Answer, class Callback>
 int EnterMethod(ZarnTool* pTool, const char* pszMethod, const ZARN_CallForm& form, Callback pfnCallback) {
     if (pTool == nullptr || pszMethod == nullptr) return 0;
