@@ -6,10 +6,11 @@ include(GoogleTest)
 # What the ThreadSanitizer build (ZARN_SANITIZE_THREAD, preset tsan) leaves out of the suite, and
 # why. This is the one place that says so: everything else runs under it.
 # Programs it does not build:
-# - error_log_allocation_count and reliability_alloc_tests put their own global operator new in
-#   place, to count and to fail allocations (tests/support/HeapOperatorNew.cpp). The sanitizer's
-#   run-time defines that operator itself, and the program does not link.
-set(ZARN_TSAN_PROGRAMS_LEFT_OUT error_log_allocation_count reliability_alloc_tests)
+# - error_log_allocation_count, reliability_alloc_tests and tools_for_c_alloc_tests put their own
+#   global operator new in place, to count and to fail allocations
+#   (tests/support/HeapOperatorNew.cpp). The sanitizer's run-time defines that operator itself,
+#   and the program does not link.
+set(ZARN_TSAN_PROGRAMS_LEFT_OUT error_log_allocation_count reliability_alloc_tests tools_for_c_alloc_tests)
 # Tests it does not run:
 # - DemoHeadless.LowMemoryRuns runs the demo host under address-space limits of a few MiB; the
 #   sanitizer reserves terabytes of address space for its shadow memory when the program starts.

@@ -496,7 +496,9 @@ typedef struct DISPPARAMS {
     UINT cNamedArgs;
 } DISPPARAMS;
 
-/* What a call that failed with DISP_E_EXCEPTION says; the caller frees the three BSTRs. */
+/* What a failed call says. The control's Invoke fills it for every failure, not only for
+ * DISP_E_EXCEPTION: the caller frees the three BSTRs (SysFreeString takes null) after every failed
+ * call it gave one to (docs/com.md, "Error texts"). */
 typedef struct EXCEPINFO {
     WORD wCode;
     WORD wReserved;
@@ -527,6 +529,93 @@ struct IDispatch {
     const IDispatchVtbl* lpVtbl;
 };
 typedef IDispatch* LPDISPATCH;
+
+/* ---- Error objects (platform/com/ErrorInfo.h) ---------------------------------------------- */
+
+/* The text of a failure beside its HRESULT, one error object per thread. An object that answers
+ * ISupportErrorInfo with S_OK for an interface leaves a fresh error object on the calling thread
+ * whenever a method of that interface fails (the control does for IDispatch); the caller takes it
+ * with GetErrorInfo right after the failing call. */
+static const IID IID_IErrorInfo = {
+    0x1CF2B120, 0x547D, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
+static const IID IID_ICreateErrorInfo = {
+    0x22F03340, 0x547D, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
+static const IID IID_ISupportErrorInfo = {
+    0xDF0B3D60, 0x548F, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
+
+/* What a failure was: the interface that defined it, the object that raised it (a ProgID), a
+ * sentence for people, help. Each text comes back as a new BSTR the caller frees, a null BSTR for
+ * a text never set; E_INVALIDARG for a null out-pointer. */
+typedef struct IErrorInfo IErrorInfo;
+/* clang-format off */
+typedef struct IErrorInfoVtbl {
+    HRESULT(STDMETHODCALLTYPE* QueryInterface)(IErrorInfo* This, REFIID riid, void** ppvObject);
+    ULONG(STDMETHODCALLTYPE* AddRef)(IErrorInfo* This);
+    ULONG(STDMETHODCALLTYPE* Release)(IErrorInfo* This);
+    HRESULT(STDMETHODCALLTYPE* GetGUID)(IErrorInfo* This, GUID* pGUID);
+    HRESULT(STDMETHODCALLTYPE* GetSource)(IErrorInfo* This, BSTR* pBstrSource);
+    HRESULT(STDMETHODCALLTYPE* GetDescription)(IErrorInfo* This, BSTR* pBstrDescription);
+    HRESULT(STDMETHODCALLTYPE* GetHelpFile)(IErrorInfo* This, BSTR* pBstrHelpFile);
+    HRESULT(STDMETHODCALLTYPE* GetHelpContext)(IErrorInfo* This, DWORD* pdwHelpContext);
+} IErrorInfoVtbl;
+/* clang-format on */
+struct IErrorInfo {
+    const IErrorInfoVtbl* lpVtbl;
+};
+
+/* Fills a new error object: each text is copied (null clears it); E_OUTOFMEMORY, the old text
+ * kept, when the copy cannot be made. */
+typedef struct ICreateErrorInfo ICreateErrorInfo;
+/* clang-format off */
+typedef struct ICreateErrorInfoVtbl {
+    HRESULT(STDMETHODCALLTYPE* QueryInterface)(ICreateErrorInfo* This, REFIID riid, void** ppvObject);
+    ULONG(STDMETHODCALLTYPE* AddRef)(ICreateErrorInfo* This);
+    ULONG(STDMETHODCALLTYPE* Release)(ICreateErrorInfo* This);
+    HRESULT(STDMETHODCALLTYPE* SetGUID)(ICreateErrorInfo* This, REFGUID rguid);
+    HRESULT(STDMETHODCALLTYPE* SetSource)(ICreateErrorInfo* This, LPOLESTR szSource);
+    HRESULT(STDMETHODCALLTYPE* SetDescription)(ICreateErrorInfo* This, LPOLESTR szDescription);
+    HRESULT(STDMETHODCALLTYPE* SetHelpFile)(ICreateErrorInfo* This, LPOLESTR szHelpFile);
+    HRESULT(STDMETHODCALLTYPE* SetHelpContext)(ICreateErrorInfo* This, DWORD dwHelpContext);
+} ICreateErrorInfoVtbl;
+/* clang-format on */
+struct ICreateErrorInfo {
+    const ICreateErrorInfoVtbl* lpVtbl;
+};
+
+/* Whether the object sets error objects for the methods of an interface: S_OK, else S_FALSE. */
+typedef struct ISupportErrorInfo ISupportErrorInfo;
+/* clang-format off */
+typedef struct ISupportErrorInfoVtbl {
+    HRESULT(STDMETHODCALLTYPE* QueryInterface)(ISupportErrorInfo* This, REFIID riid, void** ppvObject);
+    ULONG(STDMETHODCALLTYPE* AddRef)(ISupportErrorInfo* This);
+    ULONG(STDMETHODCALLTYPE* Release)(ISupportErrorInfo* This);
+    HRESULT(STDMETHODCALLTYPE* InterfaceSupportsErrorInfo)(ISupportErrorInfo* This, REFIID riid);
+} ISupportErrorInfoVtbl;
+/* clang-format on */
+struct ISupportErrorInfo {
+    const ISupportErrorInfoVtbl* lpVtbl;
+};
+
+ZARN_BEGIN_EXTERN_C
+/* A new, empty error object with one reference (GUID_NULL, no texts, help context 0), answering
+ * IUnknown, IErrorInfo and ICreateErrorInfo. E_INVALIDARG without pperrinfo; E_OUTOFMEMORY, and
+ * null, when memory runs out. */
+HRESULT CreateErrorInfo(ICreateErrorInfo** pperrinfo);
+/* Makes perrinfo the calling thread's error object (with a reference of its own) and lets the one
+ * before go; null empties the thread's slot. dwReserved is not read. Always S_OK. */
+HRESULT SetErrorInfo(DWORD dwReserved, IErrorInfo* perrinfo);
+/* Hands the calling thread's error object over: *pperrinfo takes the slot's reference (the caller
+ * releases it) and the slot is empty afterwards, so a second call gives S_FALSE and null.
+ * E_INVALIDARG without pperrinfo. */
+HRESULT GetErrorInfo(DWORD dwReserved, IErrorInfo** pperrinfo);
+
+/* A result's symbolic name ("DISP_E_TYPEMISMATCH") and its sentence ("an argument's type does not
+ * fit its parameter": lower case, no final stop), from the platform's one table of the codes it
+ * and its modules return (platform/com/ErrorText.h); null for a code the table does not know.
+ * The texts are static. */
+const char* ZarnHResultName(HRESULT hr);
+const char* ZarnHResultSentence(HRESULT hr);
+ZARN_END_EXTERN_C
 
 /* ---- Embedding: IOleClientSite, IOleObject (platform/com/OleObject.h), IOleWindow ---------- */
 

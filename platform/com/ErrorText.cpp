@@ -116,3 +116,11 @@ std::string DescribeHResult(HRESULT hr) {
 }
 
 }  // namespace zplat
+
+const char* ZarnHResultName(HRESULT hr) {
+    return zplat::HResultName(hr);
+}
+
+const char* ZarnHResultSentence(HRESULT hr) {
+    return zplat::HResultSentence(hr);
+}

@@ -36,3 +36,9 @@ const char* HResultSentence(HRESULT hr);
 std::string DescribeHResult(HRESULT hr);
 
 }  // namespace zplat
+
+// HResultName and HResultSentence for hosts written in C (zarn/zarn_com.h declares them too).
+extern "C" {
+const char* ZarnHResultName(HRESULT hr);
+const char* ZarnHResultSentence(HRESULT hr);
+}  // extern "C"

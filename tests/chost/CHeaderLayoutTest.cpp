@@ -10,6 +10,7 @@
 
 #include "platform/com/ComRuntime.h"
 #include "platform/com/Dispatch.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/OleObject.h"
 #include "platform/com/OleWindow.h"
 #include "platform/com/Persist.h"

@@ -1,116 +1,21 @@
 /* A host written in C99 that knows the control only through zarn/zarn_com.h: it loads the built
  * module and registers it into a registry of its own, creates the control by ProgID, activates it
  * in a window of its own with a client site written in C, loads a description and calls the
- * methods that need no host tools through IDispatch, sends the registered messages, saves the
- * control's data into a memory stream, runs the loop on timers, and lets everything go, then
- * unregisters the module. Time is the loop's manual clock (CHostClock.cpp), so no step waits.
- * It prints every check that fails and ends with 1 then, else 0; its arguments are ignored. */
+ * methods that need no host tools through IDispatch, reads the texts of failing calls, sends the
+ * registered messages, saves the control's data into a memory stream, runs the loop on timers,
+ * and lets everything go, then unregisters the module. Time is the loop's manual clock
+ * (CHostClock.cpp), so no step waits. It prints every check that fails and ends with 1 then,
+ * else 0; its arguments are ignored. */
 #define _POSIX_C_SOURCE 200809L /* setenv */
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "tests/chost/CHostSupport.h"
 #include "zarn/zarn_com.h"
 
-/* CHostClock.cpp: makes a manual clock the loop's clock (TRUE), or the system clock again. */
-void ZarnTestUseManualClock(BOOL bManual);
-
-static int g_nChecks = 0;
-static int g_nFailures = 0;
-
-static void Check(int bOk, const char* pszWhat, int nLine) {
-    ++g_nChecks;
-    if (bOk) return;
-    ++g_nFailures;
-    fprintf(stderr, "CHost.c:%d: check failed: %s\n", nLine, pszWhat);
-}
-
-static void CheckResult(HRESULT hrExpected, HRESULT hr, const char* pszWhat, int nLine) {
-    ++g_nChecks;
-    if (hr == hrExpected) return;
-    ++g_nFailures;
-    fprintf(stderr, "CHost.c:%d: %s gave 0x%08lX, not 0x%08lX\n", nLine, pszWhat, (unsigned long)(DWORD)hr,
-            (unsigned long)(DWORD)hrExpected);
-}
-
-#define CHECK(condition) Check((condition) ? 1 : 0, #condition, __LINE__)
-#define CHECK_HR(expected, call) CheckResult(expected, call, #call, __LINE__)
-
 static const char kProgId[] = "ZARNDATAMANAGER.ZARNDataManagerCtrl.1";
-
-/* ASCII text as a BSTR (C99 has no u"" literals): each byte widened to its character. */
-static BSTR Text(const char* psz) {
-    const size_t nLength = strlen(psz);
-    BSTR bstr = SysAllocStringLen(NULL, (UINT)nLength);
-    size_t i;
-    if (bstr == NULL) return NULL;
-    for (i = 0; i < nLength; ++i) bstr[i] = (OLECHAR)(unsigned char)psz[i];
-    return bstr;
-}
-
-static VARIANT TextArg(const char* psz) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BSTR;
-    V_BSTR(&v) = Text(psz);
-    return v;
-}
-
-static VARIANT ShortArg(SHORT n) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_I2;
-    V_I2(&v) = n;
-    return v;
-}
-
-static VARIANT LongArg(LONG n) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_I4;
-    V_I4(&v) = n;
-    return v;
-}
-
-/* What a late-bound call answered. */
-typedef struct Answer {
-    HRESULT hr;
-    VARIANT result;
-    UINT uArgErr;
-} Answer;
-
-/* Calls the method by name with the arguments first to last, which it clears afterwards. */
-static Answer Call(IDispatch* pDispatch, const char* pszName, VARIANT* pArgs, UINT cArgs) {
-    Answer answer;
-    BSTR bstrName = Text(pszName);
-    DISPID dispid = DISPID_UNKNOWN;
-    VARIANTARG rgvarg[8];
-    DISPPARAMS params;
-    EXCEPINFO excep;
-    UINT i;
-    VariantInit(&answer.result);
-    answer.uArgErr = 0xFFFFFFFFu;
-    answer.hr =
-        pDispatch->lpVtbl->GetIDsOfNames(pDispatch, &IID_NULL, &bstrName, 1, LOCALE_USER_DEFAULT, &dispid);
-    SysFreeString(bstrName);
-    if (SUCCEEDED(answer.hr)) {
-        for (i = 0; i < cArgs; ++i) rgvarg[cArgs - 1 - i] = pArgs[i];
-        params.rgvarg = rgvarg;
-        params.rgdispidNamedArgs = NULL;
-        params.cArgs = cArgs;
-        params.cNamedArgs = 0;
-        memset(&excep, 0, sizeof excep);
-        answer.hr =
-            pDispatch->lpVtbl->Invoke(pDispatch, dispid, &IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
-                                      &params, &answer.result, &excep, &answer.uArgErr);
-        SysFreeString(excep.bstrSource);
-        SysFreeString(excep.bstrDescription);
-        SysFreeString(excep.bstrHelpFile);
-    }
-    for (i = 0; i < cArgs; ++i) VariantClear(&pArgs[i]);
-    return answer;
-}
 
 /* ---- The host's client site: a C object the control calls back ---------------------------- */
 
@@ -490,6 +395,115 @@ static void CheckCalls(IDispatch* pControl) {
     CHECK_HR(DISP_E_UNKNOWNNAME, Call(pControl, "NoSuchMethod", args, 0).hr);
 }
 
+/* The text of a failure, through the caller's EXCEPINFO and the thread's error object. */
+static void CheckErrorTexts(IDispatch* pControl) {
+    static const char kTypeMismatch[] =
+        "GetSingleValue: a_sPos (parameter 2, rgvarg[0]) must be a short (VT_I2), and the text passed "
+        "(VT_BSTR) is no number.";
+    static const char kUnknownName[] = "GetIDsOfNames: the control has no method named \"NoSuchMethod\".";
+    ISupportErrorInfo* pSupport = NULL;
+    IErrorInfo* pInfo = NULL;
+    ICreateErrorInfo* pCreate = NULL;
+    BSTR bstr = NULL;
+    BSTR bstrName = Text("NoSuchMethod");
+    GUID guid;
+    DWORD dwContext = 7;
+    DISPID dispid = 0;
+    char szText[256];
+    VARIANT args[2];
+    Answer answer;
+
+    CHECK_HR(S_OK, pControl->lpVtbl->QueryInterface(pControl, &IID_ISupportErrorInfo, (void**)&pSupport));
+    if (pSupport != NULL) {
+        CHECK_HR(S_OK, pSupport->lpVtbl->InterfaceSupportsErrorInfo(pSupport, &IID_IDispatch));
+        CHECK_HR(S_FALSE, pSupport->lpVtbl->InterfaceSupportsErrorInfo(pSupport, &IID_IStream));
+        pSupport->lpVtbl->Release(pSupport);
+    }
+
+    /* Invoke: the EXCEPINFO, then the same text in the thread's error object, which goes with
+     * the first GetErrorInfo. */
+    CHECK_HR(S_OK, SetErrorInfo(0, NULL));
+    args[0] = TextArg("LEFT");
+    args[1] = TextArg("not a number");
+    answer = Call(pControl, "GetSingleValue", args, 2);
+    CHECK(answer.hr == DISP_E_TYPEMISMATCH && answer.uArgErr == 0 && answer.scode == DISP_E_TYPEMISMATCH);
+    CHECK(strcmp(answer.szSource, kProgId) == 0);
+    CHECK(strcmp(answer.szDescription, kTypeMismatch) == 0);
+    CHECK(ZarnHResultName(answer.hr) != NULL &&
+          strcmp(ZarnHResultName(answer.hr), "DISP_E_TYPEMISMATCH") == 0);
+    CHECK(ZarnHResultSentence(answer.hr) != NULL &&
+          strcmp(ZarnHResultSentence(answer.hr), "an argument's type does not fit its parameter") == 0);
+    CHECK(ZarnHResultName(ZARN_HRESULT(0x80012345)) == NULL &&
+          ZarnHResultSentence(ZARN_HRESULT(0x80012345)) == NULL);
+    CHECK_HR(S_OK, GetErrorInfo(0, &pInfo));
+    if (pInfo != NULL) {
+        CHECK_HR(S_OK, pInfo->lpVtbl->GetDescription(pInfo, &bstr));
+        Narrow(bstr, szText, sizeof szText);
+        CHECK(strcmp(szText, kTypeMismatch) == 0);
+        SysFreeString(bstr);
+        CHECK_HR(S_OK, pInfo->lpVtbl->GetSource(pInfo, &bstr));
+        Narrow(bstr, szText, sizeof szText);
+        CHECK(strcmp(szText, kProgId) == 0);
+        SysFreeString(bstr);
+        CHECK_HR(S_OK, pInfo->lpVtbl->GetHelpFile(pInfo, &bstr));
+        CHECK(bstr == NULL);
+        CHECK_HR(S_OK, pInfo->lpVtbl->GetHelpContext(pInfo, &dwContext));
+        CHECK(dwContext == 0);
+        CHECK_HR(S_OK, pInfo->lpVtbl->GetGUID(pInfo, &guid));
+        CHECK(IsEqualGUID(&guid, &IID_NULL) == FALSE);
+        CHECK_HR(E_INVALIDARG, pInfo->lpVtbl->GetDescription(pInfo, NULL));
+        pInfo->lpVtbl->Release(pInfo);
+        pInfo = NULL;
+    }
+    CHECK_HR(S_FALSE, GetErrorInfo(0, &pInfo));
+    CHECK(pInfo == NULL);
+    CHECK_HR(E_INVALIDARG, GetErrorInfo(0, NULL));
+
+    /* GetIDsOfNames has no EXCEPINFO: the error object alone. */
+    CHECK_HR(DISP_E_UNKNOWNNAME, pControl->lpVtbl->GetIDsOfNames(pControl, &IID_NULL, &bstrName, 1,
+                                                                 LOCALE_USER_DEFAULT, &dispid));
+    SysFreeString(bstrName);
+    CHECK_HR(S_OK, GetErrorInfo(0, &pInfo));
+    if (pInfo != NULL) {
+        CHECK_HR(S_OK, pInfo->lpVtbl->GetDescription(pInfo, &bstr));
+        Narrow(bstr, szText, sizeof szText);
+        CHECK(strcmp(szText, kUnknownName) == 0);
+        SysFreeString(bstr);
+        pInfo->lpVtbl->Release(pInfo);
+        pInfo = NULL;
+    }
+
+    /* A host's own error object, through the thread's slot. */
+    CHECK_HR(E_INVALIDARG, CreateErrorInfo(NULL));
+    CHECK_HR(S_OK, CreateErrorInfo(&pCreate));
+    if (pCreate == NULL) return;
+    bstr = Text("c host");
+    CHECK_HR(S_OK, pCreate->lpVtbl->SetSource(pCreate, bstr));
+    SysFreeString(bstr);
+    CHECK_HR(S_OK, pCreate->lpVtbl->SetGUID(pCreate, &IID_IStream));
+    CHECK_HR(S_OK, pCreate->lpVtbl->SetHelpContext(pCreate, 12));
+    CHECK_HR(S_OK, pCreate->lpVtbl->QueryInterface(pCreate, &IID_IErrorInfo, (void**)&pInfo));
+    pCreate->lpVtbl->Release(pCreate);
+    if (pInfo == NULL) return;
+    CHECK_HR(S_OK, SetErrorInfo(0, pInfo));
+    pInfo->lpVtbl->Release(pInfo);
+    pInfo = NULL;
+    CHECK_HR(S_OK, GetErrorInfo(0, &pInfo));
+    if (pInfo == NULL) return;
+    CHECK_HR(S_OK, pInfo->lpVtbl->GetSource(pInfo, &bstr));
+    Narrow(bstr, szText, sizeof szText);
+    CHECK(strcmp(szText, "c host") == 0);
+    SysFreeString(bstr);
+    CHECK_HR(S_OK, pInfo->lpVtbl->GetDescription(pInfo, &bstr));
+    CHECK(bstr == NULL);
+    CHECK_HR(S_OK, pInfo->lpVtbl->GetGUID(pInfo, &guid));
+    CHECK(IsEqualGUID(&guid, &IID_IStream) == TRUE);
+    CHECK_HR(S_OK, pInfo->lpVtbl->GetHelpContext(pInfo, &dwContext));
+    CHECK(dwContext == 12);
+    CHECK_HR(E_NOINTERFACE, pInfo->lpVtbl->QueryInterface(pInfo, &IID_IDispatch, (void**)&pSupport));
+    pInfo->lpVtbl->Release(pInfo);
+}
+
 static void CheckRegisteredMessages(HWND hwndControl) {
     const UINT uReloadPreset = RegisterWindowMessageA("UM_RELOAD_PRESET");
     const UINT uUpdateData = RegisterWindowMessageA("UM_UPDATEDATA");
@@ -590,6 +604,7 @@ int main(void) {
     }
 
     CheckCalls(pControl);
+    CheckErrorTexts(pControl);
     CheckRegisteredMessages(hwndControl);
     CheckPersistence(pControl, pOleObject);
     CheckLoop(hwndHost, &host);
@@ -611,6 +626,5 @@ int main(void) {
     CoUninitialize();
     ZarnTestUseManualClock(FALSE);
 
-    printf("c_host_tests: %d checks, %d failed\n", g_nChecks, g_nFailures);
-    return g_nFailures == 0 ? 0 : 1;
+    return ZarnTestSummary("c_host_tests");
 }
