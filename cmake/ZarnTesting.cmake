@@ -40,6 +40,15 @@ else()
   set(ZARN_KIT_TESTS OFF)
 endif()
 
+# The example hosts' runs (tests/chost, tests/endtoend) go under valgrind when there is one, no
+# sanitizer is built in and g++ built them: valgrind may not read the debug information clang
+# writes. Empty otherwise.
+find_program(ZARN_VALGRIND valgrind)
+set(ZARN_EXAMPLE_HOST_VALGRIND "")
+if(ZARN_VALGRIND AND NOT ZARN_SANITIZE AND NOT ZARN_SANITIZE_THREAD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(ZARN_EXAMPLE_HOST_VALGRIND ${ZARN_VALGRIND})
+endif()
+
 function(zarn_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   if(ZARN_SANITIZE_THREAD AND name IN_LIST ZARN_TSAN_PROGRAMS_LEFT_OUT)

@@ -16,19 +16,27 @@
 #       tools        zarn-regsvr, zarn-oleview and zarn-demo run from the prefix
 #       cpp-build    examples/hosts/cpp (the installed copy) configured and built against the
 #                    prefix alone with find_package
-#       cpp-run      that host under valgrind, registering the module itself (--register); then,
-#                    with the module registered by the prefix's zarn-regsvr, without it: the
-#                    output of both is EXPECTED
-#       cpp-unregistered  that host with nothing registered: the documented error, status 1
+#       cpp-run      that host under valgrind, registering the module itself; then, with the
+#                    module registered by the prefix's zarn-regsvr, with --no-register: the output
+#                    of both is EXPECTED
+#       cpp-unregistered  that host with nothing registered (--no-register): the documented
+#                    error, status 1
 #       pkg-config   pkg-config's flags of the prefix, and the same host built with them alone:
 #                    it prints EXPECTED
-# Settings (environment): KIT_CMAKE, KIT_CXX, KIT_GENERATOR, KIT_MAKE_PROGRAM, KIT_VALGRIND,
-# KIT_PUBLIC_HEADERS (the file listing ZARN_PUBLIC_HEADERS), KIT_EXPECTED (the host's output).
+#       c-build      examples/hosts/c (a copy of the installed folder) built with CMake and with
+#                    its Makefile, pkg-config finding the prefix by PKG_CONFIG_PATH
+#       c-run        both builds under valgrind print EXPECTED; with nothing registered, the
+#                    documented error
+# Settings (environment): KIT_CMAKE, KIT_CC, KIT_CXX, KIT_GENERATOR, KIT_MAKE_PROGRAM,
+# KIT_VALGRIND, KIT_PUBLIC_HEADERS (the file listing ZARN_PUBLIC_HEADERS), KIT_EXPECTED (what
+# both example hosts print).
 set -u
 CASE=$1 BUILD=$2 SOURCE=$3 WORK=$4
 COPY_FOLDER=$(cat "$WORK/copy-folder" 2>/dev/null)
 PREFIX="$COPY_FOLDER/prefix"
 HOST_BUILD="$COPY_FOLDER/cpp-host-build"
+C_HOST_SOURCE="$COPY_FOLDER/c-host-source"
+C_HOST_BUILD="$COPY_FOLDER/c-host-build"
 CASE_DIR="$WORK/cases/$CASE"
 WAIT_SECONDS=120
 
@@ -59,6 +67,13 @@ expect_err() { grep -Eq -- "$1" "$CASE_DIR/err" || fail "no line matching \"$1\"
 expect_expected_output() {
     diff -u "$KIT_EXPECTED" "$CASE_DIR/out" >"$CASE_DIR/diff" ||
         fail "$1: the output is not the expected one:$(printf '\n')$(cat "$CASE_DIR/diff")"
+}
+# The host under valgrind with a registry and an error log of the case's own; a valgrind error or
+# a leak gives status 99.
+run_under_valgrind() {
+    scrubbed ZARN_REGISTRY="$CASE_DIR/registry.db" ZARN_ERROR_LOG="$CASE_DIR/error.log" \
+        "$KIT_VALGRIND" --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+        --track-origins=yes "$@"
 }
 is_elf() { [ "$(head -c 4 "$1" | od -An -c | tr -d ' ')" = '177ELF' ]; }
 
@@ -99,7 +114,10 @@ case "$CASE" in
             lib/pkgconfig/zarn-platform.pc lib/pkgconfig/zarn-outside.pc \
             share/zarn/examples/description.csv share/zarn/examples/memory.csv \
             share/zarn/examples/Templates/LevelMeter.desc share/zarn/examples/project/README.md \
-            share/doc/zarn/README.md share/doc/zarn/docs/host.md share/doc/zarn/examples/hosts/cpp/CMakeLists.txt; do
+            share/doc/zarn/README.md share/doc/zarn/docs/host.md share/doc/zarn/examples/hosts/cpp/CMakeLists.txt \
+            share/doc/zarn/examples/hosts/c/zarn_c_host.c share/doc/zarn/examples/hosts/c/Makefile \
+            share/doc/zarn/examples/hosts/README.md share/doc/zarn/examples/hosts/expected-output.txt \
+            include/zarn/zarn/zarn_com.h include/zarn/zarn/zarn_tools.h; do
             [ -e "$file" ] || fail "$file is not installed"
         done
         # The SONAMEs carry the major version; the unversioned names are links for linking.
@@ -161,38 +179,36 @@ case "$CASE" in
         scrubbed "$KIT_CMAKE" "${generator[@]}" -S "$PREFIX/share/doc/zarn/examples/hosts/cpp" -B "$HOST_BUILD" \
             -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_CXX_COMPILER="$KIT_CXX" \
             "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Wpedantic -Wshadow -Werror"
-        expect_status 0 "configuring the example host"
+        expect_status 0 "configuring the C++ example host"
         scrubbed "$KIT_CMAKE" --build "$HOST_BUILD"
-        expect_status 0 "building the example host"
+        expect_status 0 "building the C++ example host"
         # It was compiled with the prefix's include root, and nothing of the source tree.
         grep -rlF "$SOURCE" "$HOST_BUILD" --include='*.ninja' --include='*.make' --include='flags.make' \
             --include='CMakeCache.txt' >"$CASE_DIR/named" && fail "the host's build names the source tree: $(cat "$CASE_DIR/named")"
-        [ -x "$HOST_BUILD/zarn-example-host" ] || fail "no zarn-example-host built"
+        [ -x "$HOST_BUILD/zarn_cpp_host" ] || fail "no zarn_cpp_host built"
         ;;
 
     cpp-run)
-        host="$HOST_BUILD/zarn-example-host"
-        [ -x "$host" ] || fail "no example host (the Kit.CppHostBuilds case builds it)"
-        scrubbed ZARN_REGISTRY="$CASE_DIR/registry.db" ZARN_ERROR_LOG="$CASE_DIR/error.log" \
-            "$KIT_VALGRIND" --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \
-            --track-origins=yes "$host" --register
-        expect_status 0 "the example host under valgrind"
-        expect_expected_output "the example host registering the module"
+        host="$HOST_BUILD/zarn_cpp_host"
+        [ -x "$host" ] || fail "no C++ example host (the Kit.CppHostBuildsWithFindPackage case builds it)"
+        run_under_valgrind "$host"
+        expect_status 0 "the C++ example host under valgrind"
+        expect_expected_output "the C++ example host registering the module"
+        # Registered by the prefix's zarn-regsvr instead, and left alone by the host.
         scrubbed "$PREFIX/bin/zarn-regsvr" --registry "$CASE_DIR/regsvr-registry.db" -s "$PREFIX/lib/zarn/ZARN_DataManager.OCX"
         expect_status 0 zarn-regsvr
-        scrubbed ZARN_REGISTRY="$CASE_DIR/regsvr-registry.db" ZARN_ERROR_LOG="$CASE_DIR/error.log" "$host"
-        expect_status 0 "the example host after zarn-regsvr"
-        expect_expected_output "the example host after zarn-regsvr"
+        scrubbed ZARN_REGISTRY="$CASE_DIR/regsvr-registry.db" ZARN_ERROR_LOG="$CASE_DIR/error.log" "$host" --no-register
+        expect_status 0 "the C++ example host after zarn-regsvr"
+        expect_expected_output "the C++ example host after zarn-regsvr"
         ;;
 
     cpp-unregistered)
-        host="$HOST_BUILD/zarn-example-host"
-        [ -x "$host" ] || fail "no example host (the Kit.CppHostBuilds case builds it)"
-        scrubbed ZARN_REGISTRY="$CASE_DIR/registry.db" ZARN_ERROR_LOG="$CASE_DIR/error.log" \
-            "$KIT_VALGRIND" --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect "$host"
-        expect_status 1 "the example host with nothing registered"
+        host="$HOST_BUILD/zarn_cpp_host"
+        [ -x "$host" ] || fail "no C++ example host (the Kit.CppHostBuildsWithFindPackage case builds it)"
+        run_under_valgrind "$host" --no-register
+        expect_status 1 "the C++ example host with nothing registered"
         [ -s "$CASE_DIR/out" ] && fail "the host printed values without a control"
-        expect_err "^zarn-example-host: CLSIDFromProgID\(ZARNDATAMANAGER.ZARNDataManagerCtrl.1\) failed: 0x800401F3: the control is not registered; register it with zarn-regsvr $PREFIX/lib/zarn/ZARN_DataManager.OCX"
+        expect_err "^zarn_cpp_host: CLSIDFromProgID: 0x800401F3 CO_E_CLASSSTRING: the ProgID is not registered, or the class text is no CLSID$"
         [ -e "$CASE_DIR/registry.db" ] && fail "looking the class up made a registry"
         ;;
 
@@ -215,16 +231,48 @@ case "$CASE" in
         [ "$(realpath "$module")" = "$PREFIX/lib/zarn/ZARN_DataManager.OCX" ] || fail "the module variable is $module"
         examples=$("${pc[@]}" --variable=examplesdir zarn-platform)
         libdir=$("${pc[@]}" --variable=libdir zarn-platform)
-        # The example host, built with nothing but these flags.
+        # The C++ example host, built with nothing but these flags.
         sources=("$PREFIX"/share/doc/zarn/examples/hosts/cpp/*.cpp)
         # shellcheck disable=SC2086
-        scrubbed "$KIT_CXX" -std=c++20 -Wall -Wextra -Werror $cflags -DZARN_EXAMPLE_MODULE="\"$module\"" \
-            -DZARN_EXAMPLE_DESCRIPTION="\"$examples/description.csv\"" "${sources[@]}" $libs -Wl,-rpath,"$libdir" \
+        scrubbed "$KIT_CXX" -std=c++20 -Wall -Wextra -Werror $cflags -DZARN_HOST_MODULE="\"$module\"" \
+            -DZARN_HOST_DESCRIPTION="\"$examples/description.csv\"" "${sources[@]}" $libs -Wl,-rpath,"$libdir" \
             -o "$CASE_DIR/pkg-config-host"
-        expect_status 0 "building the example host with pkg-config's flags"
-        scrubbed ZARN_REGISTRY="$CASE_DIR/registry.db" ZARN_ERROR_LOG="$CASE_DIR/error.log" "$CASE_DIR/pkg-config-host" --register
-        expect_status 0 "the host built with pkg-config's flags"
-        expect_expected_output "the host built with pkg-config's flags"
+        expect_status 0 "building the C++ example host with pkg-config's flags"
+        scrubbed ZARN_REGISTRY="$CASE_DIR/registry.db" ZARN_ERROR_LOG="$CASE_DIR/error.log" "$CASE_DIR/pkg-config-host"
+        expect_status 0 "the C++ host built with pkg-config's flags"
+        expect_expected_output "the C++ host built with pkg-config's flags"
+        ;;
+
+    c-build)
+        # The C example host as its README builds it, from a copy of the installed folder: with
+        # CMake (pkg_check_modules) and with its Makefile, PKG_CONFIG_PATH naming the prefix.
+        rm -rf "$C_HOST_BUILD" "$C_HOST_SOURCE"
+        cp -a "$PREFIX/share/doc/zarn/examples/hosts/c" "$C_HOST_SOURCE" || fail "cannot copy examples/hosts/c"
+        generator=(-G "$KIT_GENERATOR")
+        [ -n "${KIT_MAKE_PROGRAM:-}" ] && generator+=("-DCMAKE_MAKE_PROGRAM=$KIT_MAKE_PROGRAM")
+        scrubbed PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig" "$KIT_CMAKE" "${generator[@]}" -S "$C_HOST_SOURCE" \
+            -B "$C_HOST_BUILD" -DCMAKE_C_COMPILER="$KIT_CC" "-DCMAKE_C_FLAGS=-Werror"
+        expect_status 0 "configuring the C example host"
+        scrubbed "$KIT_CMAKE" --build "$C_HOST_BUILD"
+        expect_status 0 "building the C example host"
+        [ -x "$C_HOST_BUILD/zarn_c_host" ] || fail "no zarn_c_host built by CMake"
+        scrubbed PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig" make -C "$C_HOST_SOURCE" CC="$KIT_CC" "CFLAGS=-O2 -g -Werror"
+        expect_status 0 "building the C example host with its Makefile"
+        [ -x "$C_HOST_SOURCE/zarn_c_host" ] || fail "no zarn_c_host built by make"
+        ;;
+
+    c-run)
+        [ -x "$C_HOST_BUILD/zarn_c_host" ] || fail "no C example host (the Kit.CHostBuildsWithPkgConfig case builds it)"
+        # Each build with the kit's module and description as its defaults.
+        for host in "$C_HOST_BUILD/zarn_c_host" "$C_HOST_SOURCE/zarn_c_host"; do
+            run_under_valgrind "$host"
+            expect_status 0 "$host under valgrind"
+            expect_expected_output "$host"
+            rm -f "$CASE_DIR/registry.db"
+        done
+        run_under_valgrind "$C_HOST_BUILD/zarn_c_host" --no-register
+        expect_status 1 "the C example host with nothing registered"
+        expect_err "^zarn_c_host: CLSIDFromProgID: 0x800401F3 CO_E_CLASSSTRING: the ProgID is not registered, or the class text is no CLSID$"
         ;;
 
     *) echo "unknown case $CASE" >&2; exit 2 ;;

@@ -31,7 +31,9 @@ diff -u "$WORK/installed" "$WORK/packaged" >"$WORK/diff" ||
 for path in /usr/bin/zarn-demo /usr/bin/zarn-regsvr /usr/bin/zarn-oleview /usr/lib/zarn/ZARN_DataManager.OCX \
     /usr/lib/libzarn_platform.so.1 /usr/lib/libzarn_outside.so.1 /usr/include/zarn/platform/com/ComRuntime.h \
     /usr/lib/cmake/ZarnDataManager/ZarnDataManagerConfig.cmake /usr/lib/pkgconfig/zarn-platform.pc \
-    /usr/share/zarn/examples/description.csv /usr/share/doc/zarn/README.md; do
+    /usr/include/zarn/zarn/zarn_com.h /usr/include/zarn/zarn/zarn_tools.h /usr/share/zarn/examples/description.csv \
+    /usr/share/doc/zarn/README.md /usr/share/doc/zarn/examples/hosts/c/zarn_c_host.c \
+    /usr/share/doc/zarn/examples/hosts/cpp/zarn_cpp_host.cpp; do
     grep -qxF "$path" "$WORK/packaged" || fail "the package has no $path"
 done
 grep -q '/detail/' "$WORK/packaged" && fail "the package holds an internal header: $(grep '/detail/' "$WORK/packaged")"

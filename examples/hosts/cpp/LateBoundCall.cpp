@@ -1,13 +1,12 @@
 #include "LateBoundCall.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/com/Bstr.h"
+#include "platform/com/ErrorText.h"
 #include "platform/com/Variant.h"
 
-namespace {
-
-// The control's names and texts are plain ASCII here: one UTF-16 unit per byte.
 BSTR BstrFromAscii(const char* pszText) {
     std::u16string text;
     for (const char* p = pszText; *p != '\0'; ++p)
@@ -15,7 +14,12 @@ BSTR BstrFromAscii(const char* pszText) {
     return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
-}  // namespace
+std::string AsciiFromBstr(BSTR bstr) {
+    std::string text;
+    for (UINT i = 0; i < SysStringLen(bstr); ++i)
+        text.push_back(bstr[i] < 0x80 ? static_cast<char>(bstr[i]) : '?');
+    return text;
+}
 
 CLateBoundArg::CLateBoundArg(const char* pszText) {
     VariantInit(&m_v);
@@ -50,7 +54,9 @@ LateBoundResult CallByName(IDispatch* pDispatch, const char* pszMethod,
     LateBoundResult result;
     BSTR bstrName = BstrFromAscii(pszMethod);
     DISPID dispid = DISPID_UNKNOWN;
-    result.hr = pDispatch->GetIDsOfNames(IID_NULL, &bstrName, 1, LOCALE_USER_DEFAULT, &dispid);
+    result.hr = bstrName == nullptr
+                    ? E_OUTOFMEMORY
+                    : pDispatch->GetIDsOfNames(IID_NULL, &bstrName, 1, LOCALE_USER_DEFAULT, &dispid);
     SysFreeString(bstrName);
     if (FAILED(result.hr)) return result;
     // Invoke takes the arguments last to first; it reads them and leaves them to the caller.
@@ -60,13 +66,14 @@ LateBoundResult CallByName(IDispatch* pDispatch, const char* pszMethod,
     VARIANT value;
     VariantInit(&value);
     EXCEPINFO excepInfo{};
-    UINT uArgErr = 0;
     result.hr = pDispatch->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &value,
-                                  &excepInfo, &uArgErr);
+                                  &excepInfo, &result.uArgErr);
     if (value.vt == VT_I2) result.nValue = value.iVal;
     if (value.vt == VT_I4) result.nValue = value.lVal;
     if (value.vt == VT_I8) result.nValue = value.llVal;
     VariantClear(&value);
+    // The control fills the EXCEPINFO for every failure: its texts are freed every time.
+    result.strDescription = AsciiFromBstr(excepInfo.bstrDescription);
     SysFreeString(excepInfo.bstrSource);
     SysFreeString(excepInfo.bstrDescription);
     SysFreeString(excepInfo.bstrHelpFile);
@@ -74,7 +81,10 @@ LateBoundResult CallByName(IDispatch* pDispatch, const char* pszMethod,
 }
 
 std::string HresultText(HRESULT hr) {
-    char szText[16];
-    std::snprintf(szText, sizeof(szText), "0x%08X", static_cast<unsigned>(hr));
-    return szText;
+    char szCode[16];
+    std::snprintf(szCode, sizeof(szCode), "0x%08X", static_cast<unsigned>(hr));
+    const char* pszName = zplat::HResultName(hr);
+    const char* pszSentence = zplat::HResultSentence(hr);
+    return std::string(szCode) + " " + (pszName != nullptr ? pszName : "(unknown)") + ": " +
+           (pszSentence != nullptr ? pszSentence : "no known meaning");
 }

@@ -4,7 +4,6 @@
 
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "platform/com/Dispatch.h"
 
@@ -25,14 +24,22 @@ private:
     VARIANT m_v;
 };
 
-// The call's result: hr, and the value it returned (VT_EMPTY for a method without one).
+// The call's result: hr, the value it returned (0 for a method without one), and for a failure
+// the argument Invoke named (puArgErr) and the EXCEPINFO's description as ASCII.
 struct LateBoundResult {
     HRESULT hr = E_FAIL;
     LONGLONG nValue = 0;
+    UINT uArgErr = 0;
+    std::string strDescription;
 };
 
 LateBoundResult CallByName(IDispatch* pDispatch, const char* pszMethod,
                            std::initializer_list<CLateBoundArg> args);
 
-// "0x800401F3"
+// The control's names and texts are plain ASCII here: one UTF-16 unit per byte.
+BSTR BstrFromAscii(const char* pszText);
+// A BSTR as ASCII text, a character outside it as '?'; "" for null.
+std::string AsciiFromBstr(BSTR bstr);
+
+// "0x800401F3 CO_E_CLASSSTRING: the ProgID is not registered, or the class text is no CLSID"
 std::string HresultText(HRESULT hr);
