@@ -266,5 +266,7 @@ int main(int argc, char** argv) {
     pControl->Release();
     CoFreeUnusedLibraries();
     if (nStatus == 0) std::printf("released\n");
+    // Lines that could not be written (a full disk, a closed pipe) make the run a failure.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail("cannot write to standard output");
     return nStatus;
 }
