@@ -3,7 +3,8 @@
 # prefix copied to a temporary folder outside the source and build trees and the first one removed,
 # so nothing can be found where it was built or installed; then everything run from the copy alone,
 # in an environment scrubbed of all but PATH and HOME (no LD_LIBRARY_PATH, no CMAKE_PREFIX_PATH, no
-# PKG_CONFIG_PATH). The build tree is only read. One case per call, each with a folder of its own
+# PKG_CONFIG_PATH) and, where a mount namespace can be made, with the build tree's library folder
+# hidden. The build tree is only read. One case per call, each with a folder of its own
 # under WORK/cases for what it writes:
 #   KitTest.sh CASE BUILD SOURCE WORK
 # CASE: install      cmake --install BUILD to WORK/installed, copied to a new temporary folder
@@ -47,6 +48,17 @@ fail() {
     done
     exit 1
 }
+# Where the script may make a mount namespace of its own (as root), every command it runs from
+# the copy sees an empty folder over the build tree's library folder (BUILD/lib), as if the build
+# tree had lost it; the build tree itself is left as it is for the tests running beside these.
+# Elsewhere the folder stays visible, and the layout case's checks (run paths of $ORIGIN forms
+# only, every library resolved inside the prefix) stand in for it.
+HIDE_BUILD_LIBRARIES=()
+if [ -d "$BUILD/lib" ] && unshare -m --propagation private true 2>/dev/null; then
+    # shellcheck disable=SC2016
+    HIDE_BUILD_LIBRARIES=(unshare -m --propagation private
+        sh -c 'mount -t tmpfs -o ro,size=4k zarn-kit-hidden "$0" && exec "$@"' "$BUILD/lib")
+fi
 # Runs a command in the scrubbed environment, bounded in time, in the case's folder; its status in
 # $status, its output in out and err. Words before the command of the form NAME=VALUE are added
 # to the environment.
@@ -56,8 +68,9 @@ scrubbed() {
         settings+=("$1")
         shift
     done
-    (cd "$CASE_DIR" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$CASE_DIR/home" LC_ALL=C.UTF-8 \
-        "${settings[@]}" timeout -k 5 "$WAIT_SECONDS" "$@") >"$CASE_DIR/out" 2>"$CASE_DIR/err"
+    (cd "$CASE_DIR" && exec "${HIDE_BUILD_LIBRARIES[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin \
+        HOME="$CASE_DIR/home" LC_ALL=C.UTF-8 "${settings[@]}" timeout -k 5 "$WAIT_SECONDS" "$@") \
+        >"$CASE_DIR/out" 2>"$CASE_DIR/err"
     status=$?
     [ "$status" = 124 ] && fail "$* did not end in ${WAIT_SECONDS} s"
 }
@@ -157,6 +170,13 @@ case "$CASE" in
         ;;
 
     tools)
+        if [ ${#HIDE_BUILD_LIBRARIES[@]} -gt 0 ]; then
+            scrubbed ls -A "$BUILD/lib"
+            expect_status 0 "listing the hidden library folder"
+            [ -s "$CASE_DIR/out" ] && fail "the build tree's library folder is not hidden: $(head -3 "$CASE_DIR/out")"
+        else
+            echo "note: no mount namespace here; the build tree's library folder stays visible"
+        fi
         module="$PREFIX/lib/zarn/ZARN_DataManager.OCX"
         scrubbed "$PREFIX/bin/zarn-regsvr" --registry "$CASE_DIR/registry.db" "$module"
         expect_status 0 zarn-regsvr
