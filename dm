@@ -13,8 +13,9 @@
 #               --bench                  every benchmark built, then run once briefly; fails when
 #                                        one fails or reports an error (no time is judged)
 #               --format                 clang-format --dry-run --Werror over every tracked C/C++ file
-#               --all                    all of these, then every fuzz target for 60 s, as CI runs
-#                                        them (.ci/run); the time of each step at the end
+#               --all                    all of these, the Debian package (./dm package), then
+#                                        every fuzz target for 60 s, as CI runs them (.ci/run);
+#                                        the time of each step at the end
 #   ./dm bench [benchmark flags]         build and run every benchmark (optimised build), then
 #                                        print their summaries together; the idle benchmark polls
 #                                        5 s per group (ZARN_IDLE_SECONDS=30 ./dm bench: full run)
@@ -22,6 +23,10 @@
 #                                        for the seconds given (60 each), from a copy of the seed
 #                                        corpus in build/fuzz/run/<target>; fails on a crash
 #   ./dm build [preset]                  configure and build only
+#   ./dm package                         build the Debian package of the install (runtime, tools,
+#                                        headers, examples) in build/default/package, then check
+#                                        it: its files are the install's, its dependencies are
+#                                        declared, installing it registers nothing
 #   ./dm deps                            install the Debian packages the project needs
 # Settings: CMAKE_BUILD_PARALLEL_LEVEL sets the jobs of builds and of ctest (else every core);
 # ZARN_CMAKE_ARGS goes to every configure (.ci/run: ZARN_CMAKE_ARGS=-DZARN_WERROR=ON).
@@ -29,7 +34,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config libgtest-dev libgmock-dev
-    libbenchmark-dev libsqlite3-dev libcli11-dev libncurses-dev tmux valgrind git)
+    libbenchmark-dev libsqlite3-dev libcli11-dev libncurses-dev tmux valgrind git dpkg-dev file make)
 JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 # Words for every configure, e.g. -DZARN_WERROR=ON.
 read -r -a CMAKE_ARGS <<<"${ZARN_CMAKE_ARGS:-}"
@@ -123,6 +128,17 @@ run_tsan_tests() {
     command -v clang++ >/dev/null || { echo "dm: the tsan build needs clang (apt-get install clang)" >&2; exit 1; }
     build tsan
     ctest --preset tsan -j "$JOBS"
+}
+
+# The Debian package of what an install puts down (cmake/ZarnPackage.cmake), from the default
+# build's installed targets, and its check (tests/package/DebianPackageCheck.sh).
+run_package() {
+    configure default
+    cmake --build --preset default -j "$JOBS" --target zarn-demo zarn-regsvr zarn-oleview ZARN_DataManager
+    rm -rf build/default/package
+    cpack --config build/default/CPackConfig.cmake -B build/default/package
+    tests/package/DebianPackageCheck.sh build/default/package/zarn-datamanager_*.deb build/default \
+        build/default/package/check
 }
 
 # Every tracked C and C++ file as clang-format (.clang-format) writes it; names what differs.
@@ -258,6 +274,7 @@ case "$cmd" in
                 step "clang build and suite" run_clang_tests
                 step "tsan build and suite" run_tsan_tests
                 step "bench build and brief runs" run_bench_check
+                step "Debian package and its check" run_package
                 step "fuzz build and 60 s per target" run_fuzz all 60
                 print_step_times
                 ;;
@@ -265,6 +282,7 @@ case "$cmd" in
         esac
         ;;
     fuzz) ensure_deps; run_fuzz "$@" ;;
+    package) ensure_deps; run_package ;;
     bench)
         ensure_deps
         build bench

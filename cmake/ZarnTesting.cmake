@@ -30,6 +30,25 @@ if(ZARN_SANITIZE_THREAD)
     "set(CTEST_CUSTOM_TESTS_IGNORE\n  ${left_out})\n")
 endif()
 
+# The installed kit's tests (tests/kit/) run in the plain g++ build alone (the default preset).
+# The sanitized builds' libraries need their sanitizer's run-time in every host that loads them,
+# and valgrind, which the kit's host runs under, cannot run them; the clang build installs the same
+# files by the same rules, and would only repeat the install and the example host's build.
+if(NOT ZARN_SANITIZE AND NOT ZARN_SANITIZE_THREAD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(ZARN_KIT_TESTS ON)
+else()
+  set(ZARN_KIT_TESTS OFF)
+endif()
+
+# The example hosts' runs (tests/chost, tests/endtoend) go under valgrind when there is one, no
+# sanitizer is built in and g++ built them: valgrind may not read the debug information clang
+# writes. Empty otherwise.
+find_program(ZARN_VALGRIND valgrind)
+set(ZARN_EXAMPLE_HOST_VALGRIND "")
+if(ZARN_VALGRIND AND NOT ZARN_SANITIZE AND NOT ZARN_SANITIZE_THREAD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(ZARN_EXAMPLE_HOST_VALGRIND ${ZARN_VALGRIND})
+endif()
+
 function(zarn_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   if(ZARN_SANITIZE_THREAD AND name IN_LIST ZARN_TSAN_PROGRAMS_LEFT_OUT)

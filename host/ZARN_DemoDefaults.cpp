@@ -22,12 +22,12 @@ std::string ZARN_DemoProgramFolder() {
 }
 
 std::string ZARN_DemoDefaultModule() {
-    return (ProgramFolder() / ".." / "lib" / "ZARN_DataManager.OCX").lexically_normal().string();
+    return (ProgramFolder() / ZARN_DEMO_MODULES / "ZARN_DataManager.OCX").lexically_normal().string();
 }
 
 std::string ZARN_DemoExamplesFolder() {
     const std::filesystem::path installed =
-        (ProgramFolder() / ".." / "share" / "zarn" / "examples").lexically_normal();
+        (ProgramFolder() / ZARN_DEMO_INSTALLED_EXAMPLES).lexically_normal();
     std::error_code error;
     if (std::filesystem::is_directory(installed, error)) return installed.string();
     return std::filesystem::path(ZARN_DEMO_SOURCE_EXAMPLES).lexically_normal().string();

@@ -42,6 +42,12 @@ std::int64_t MaxBytesFromEnvironment() {
     return nValue;
 }
 
+// ZARN_ERROR_LOG_SIGNALS=0 leaves the process's handlers of the fatal signals alone (a host's own
+// crash handling); any other value, or none, has the log flush its file on them first.
+bool FatalSignalFlushFromEnvironment() {
+    return EnvironmentValue("ZARN_ERROR_LOG_SIGNALS") != "0";
+}
+
 // The process is ending: what is buffered goes to the file, and anything later goes at once.
 struct FlushOnExit {
     FlushOnExit() = default;
@@ -69,7 +75,8 @@ bool _AfxZARNErrorHandlingInitialise(const char* pszPath) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);  // a failure shows when the file will not open
     }
-    return zarn::ErrorLog::Instance().Open(strPath, MaxBytesFromEnvironment());
+    return zarn::ErrorLog::Instance().Open(strPath, MaxBytesFromEnvironment(),
+                                           FatalSignalFlushFromEnvironment());
 }
 
 bool _AfxZARNErrorHandlingUnInitialise() {

@@ -11,7 +11,8 @@
 // when the file cannot be opened; entries still reach the tests' taps then.
 // The size cap is 1 MiB, or ZARN_ERROR_LOG_MAX_BYTES (at least 4 KiB), read here. While open,
 // the log has a thread of its own and handlers for SIGSEGV, SIGBUS, SIGABRT, SIGFPE and SIGILL
-// that write the file and then pass the signal on to the handler found at opening.
+// that write the file and then pass the signal on to the handler found at opening; with
+// ZARN_ERROR_LOG_SIGNALS=0, read here too, it installs no handler and leaves those it finds.
 bool _AfxZARNErrorHandlingInitialise(const char* pszPath);
 // Flushes and closes the file, ends the thread, puts the signal handlers back. False when it
 // was not open.

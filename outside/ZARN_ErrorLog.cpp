@@ -49,7 +49,7 @@ ErrorLog::ErrorLog() : m_file(ErrorLogFile::Instance()), m_flusher(m_file) {
         });
 }
 
-bool ErrorLog::Open(const std::string& strPath, std::int64_t nMaxBytes) {
+bool ErrorLog::Open(const std::string& strPath, std::int64_t nMaxBytes, bool bFatalSignalFlush) {
     std::lock_guard lock(m_mutex);
     if (!m_file.Open(strPath, nMaxBytes)) {
         m_flusher.Stop();
@@ -57,7 +57,11 @@ bool ErrorLog::Open(const std::string& strPath, std::int64_t nMaxBytes) {
         return false;
     }
     m_flusher.Start(CurrentErrorLogClock());
-    InstallFatalSignalFlush(&FlushFileOnSignal);
+    if (bFatalSignalFlush) {
+        InstallFatalSignalFlush(&FlushFileOnSignal);
+    } else {
+        RemoveFatalSignalFlush();
+    }
     return true;
 }
 

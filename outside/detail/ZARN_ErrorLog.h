@@ -22,8 +22,9 @@ public:
     static ErrorLog& Instance();
 
     // Opens strPath (ErrorLogFile::Open), then starts the thread that writes it on the current
-    // ErrorLogClock and installs the fatal-signal flush.
-    bool Open(const std::string& strPath, std::int64_t nMaxBytes);
+    // ErrorLogClock and, when bFatalSignalFlush, installs the fatal-signal flush; otherwise the
+    // handlers found stay (and ones the log installed before are put back).
+    bool Open(const std::string& strPath, std::int64_t nMaxBytes, bool bFatalSignalFlush);
     // Writes what waits and closes the file; stops the thread and puts the signal handlers back.
     bool Close();
     // Stamps the entry with the wall-clock time and adds it; false when no file is open.

@@ -27,7 +27,7 @@ TEST(DemoOptions, DefaultsComeFromTheProgramsPlaceAndTheExamples) {
     ZARN_DemoOptions options;
     ASSERT_EQ(Parse({}, options), std::nullopt);
     EXPECT_EQ(options.strModule, ZARN_DemoDefaultModule());
-    EXPECT_THAT(options.strModule, ::testing::EndsWith("/lib/ZARN_DataManager.OCX"));
+    EXPECT_THAT(options.strModule, ::testing::EndsWith("/lib/zarn/ZARN_DataManager.OCX"));
     EXPECT_EQ(options.strRegistry, "");
     EXPECT_EQ(options.strDescription, ZARN_DemoExamplesFolder() + "/description.csv");
     EXPECT_EQ(options.strMemory, ZARN_DemoExamplesFolder() + "/memory.csv");

@@ -62,7 +62,7 @@ public:
     LONG lLast = 0;
 };
 
-// The host's main window: a timer ends the loop after a second.
+// The host's main window: a timer ends the loop after a second and a half.
 class MainWindow final : public CWnd {
 public:
     void OnTimer(UINT_PTR) { PostQuitMessage(0); }
@@ -157,8 +157,8 @@ int main(int argc, char** argv) {
     Call(pControl, u"LinkToVariable", args);
     Clear(args);
 
-    // 4. Run for 1.5 s: the start timer fires at 0.5 s, then the control polls "VUMeters" every
-    //    50 ms, about twenty times.
+    // 4. Run for 1.5 s: the start timer fires 0.5 s after the load and sets the polling timer,
+    //    which reads "VUMeters" every 50 ms from then on, about twenty times.
     mainWindow.SetTimer(1, 1500);
     zplat::RunMessageLoop();
 

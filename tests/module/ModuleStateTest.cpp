@@ -185,7 +185,7 @@ TEST(ModuleIdentity, NamesTheModuleThatHoldsAnAddress) {
     zplat::ModuleIdentity identity;
     // Code of the platform's library, and of the program.
     ASSERT_TRUE(zplat::IdentifyModule(reinterpret_cast<const void*>(&AfxGetModuleState), identity));
-    EXPECT_EQ(std::filesystem::path(identity.strPath).filename(), "libzarn_platform.so");
+    EXPECT_EQ(std::filesystem::path(identity.strPath).filename(), ZARN_PLATFORM_SONAME);
     void* pPlatform = dlopen(identity.strPath.c_str(), RTLD_LAZY | RTLD_NOLOAD);
     ASSERT_NE(pPlatform, nullptr);
     dlclose(pPlatform);

@@ -563,6 +563,69 @@ TEST_F(ZARN_ErrorHandlingTest, ClosingPutsBackTheSignalHandlersFoundAtOpening) {
     }
 }
 
+// ZARN_ERROR_LOG_SIGNALS=0, read at each opening, leaves the host's handlers of the fatal signals
+// in place (and puts them back when an earlier opening had set the log's over them); any other
+// value, or none, has the log's handler take the signal first.
+TEST_F(ZARN_ErrorHandlingTest, TheSignalsSettingDecidesWhetherTheLogsHandlersGoOverTheHosts) {
+    struct Case {
+        const char* pszSetting;  // null: not set
+        bool bLogsHandler;
+    };
+    constexpr Case kCases[] = {{nullptr, true}, {"1", true}, {"", true}, {"yes", true}, {"0", false}};
+    const HandlerForm& form = kHandlerForms[1];
+    const struct sigaction earlier = EarlierHandler(form);
+    struct sigaction originals[std::size(kFatalSignals)];
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+        sigaction(kFatalSignals[i], &earlier, &originals[i]);
+    const auto expectHandlers = [&](bool bHosts, const char* pszWhen) {
+        for (const int nSignal : kFatalSignals) {
+            struct sigaction current {};
+            sigaction(nSignal, nullptr, &current);
+            EXPECT_EQ(bHosts, current.sa_sigaction == earlier.sa_sigaction)
+                << pszWhen << ", signal " << nSignal;
+        }
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.pszSetting != nullptr ? std::string("ZARN_ERROR_LOG_SIGNALS=\"") + c.pszSetting + "\""
+                                             : std::string("ZARN_ERROR_LOG_SIGNALS not set"));
+        {
+            const ScopedEnv setting("ZARN_ERROR_LOG_SIGNALS", c.pszSetting);
+            ASSERT_TRUE(_AfxZARNErrorHandlingInitialise(path.c_str()));
+        }
+        expectHandlers(!c.bLogsHandler, "open");
+        // Opened again with the handlers off, the log puts the host's back.
+        {
+            const ScopedEnv setting("ZARN_ERROR_LOG_SIGNALS", "0");
+            ASSERT_TRUE(_AfxZARNErrorHandlingInitialise(path.c_str()));
+        }
+        expectHandlers(true, "opened again with ZARN_ERROR_LOG_SIGNALS=0");
+        EXPECT_TRUE(_AfxZARNErrorHandlingAddErrorMsg('I', "entries still go to the file"));
+        ASSERT_TRUE(_AfxZARNErrorHandlingUnInitialise());
+        expectHandlers(true, "closed");
+    }
+    EXPECT_EQ(Lines(Content()).size(), std::size(kCases));
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+        sigaction(kFatalSignals[i], &originals[i], nullptr);
+}
+
+// With the log's handlers off, a fatal signal reaches the host's handler first and alone: what the
+// log had not written yet is not in the file (its thread waits on the log's clock, which the test
+// holds still).
+TEST_F(ZARN_ErrorHandlingTest, WithTheSignalsSettingOffAFatalSignalGoesStraightToTheHostsHandler) {
+    const HandlerForm& form = kHandlerForms[0];
+    EXPECT_EXIT(
+        {
+            const struct sigaction earlier = EarlierHandler(form);
+            sigaction(SIGABRT, &earlier, nullptr);
+            setenv("ZARN_ERROR_LOG_SIGNALS", "0", 1);
+            _AfxZARNErrorHandlingInitialise(path.c_str());
+            WriteDyingWords();
+            raise(SIGABRT);
+        },
+        ::testing::ExitedWithCode(form.nExitCode), "earlier plain handler took signal 6");
+    EXPECT_EQ(Content(), "");
+}
+
 TEST_F(ZARN_ErrorHandlingTest, ASignalInTheMiddleOfAnEntryLosesNoCompleteOneAndMixesNoLine) {
     // A thread writes entries as fast as it can and is stopped by the signal wherever it happens
     // to be: copying an entry, or writing the file itself. The file must hold every entry it

@@ -157,17 +157,20 @@ TEST_F(ModuleRegistration, AHostCreatesTheRegisteredControlByItsProgID) {
 }
 
 // The registry names the module's file: a module moved after its registration is not found until
-// it registers again from its new place.
+// it registers again from its new place. It is moved as an install moves, with the libraries it
+// finds through its run path, one folder up.
 TEST_F(ModuleRegistration, AMovedModuleIsFoundOnlyAfterItRegistersFromItsNewPlace) {
-    const fs::path first = folder / "first" / "ZARN_DataManager.OCX";
-    const fs::path moved = folder / "moved" / "ZARN_DataManager.OCX";
+    const fs::path first = folder / "first" / "zarn" / "ZARN_DataManager.OCX";
+    const fs::path moved = folder / "moved" / "zarn" / "ZARN_DataManager.OCX";
     fs::create_directories(first.parent_path());
     fs::copy_file(kModulePath, first);
+    for (const char* pszLibrary : {ZARN_OUTSIDE_LIBRARY, ZARN_PLATFORM_LIBRARY})
+        fs::create_symlink(pszLibrary, folder / "first" / fs::path(pszLibrary).filename());
     {
         LoadedModule module(first.string());
         ASSERT_EQ(S_OK, module.Register());
     }
-    fs::rename(first.parent_path(), moved.parent_path());
+    fs::rename(folder / "first", folder / "moved");
 
     IUnknown* pControl = nullptr;
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND),

@@ -449,5 +449,10 @@ int main(int argc, char** argv) {
     if (host.hwndMain != NULL) DestroyWindow(host.hwndMain);
     SysFreeString(bstrDescription);
     if (nStatus == 0) printf("released\n");
+    /* Lines that could not be written (a full disk, a closed pipe) make the run a failure. */
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "zarn_c_host: cannot write to standard output\n");
+        nStatus = 1;
+    }
     return nStatus;
 }

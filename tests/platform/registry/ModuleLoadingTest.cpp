@@ -121,7 +121,7 @@ TEST_F(ModuleLoadingTest, ModuleOfAddressFindsTheHolderWithoutKeepingAReference)
     EXPECT_EQ(strProgram, FileName(hProgram));
     HMODULE hPlatform = zplat::ModuleOfAddress(reinterpret_cast<const void*>(&CoTaskMemAlloc));
     ASSERT_NE(nullptr, hPlatform);
-    EXPECT_EQ("libzarn_platform.so", fs::path(FileName(hPlatform)).filename());
+    EXPECT_EQ(ZARN_PLATFORM_SONAME, fs::path(FileName(hPlatform)).filename());
 
     int onTheStack = 0;
     EXPECT_EQ(nullptr, zplat::ModuleOfAddress(&onTheStack));

@@ -1,10 +1,11 @@
 # Runs an example host once, as a user runs it, with a registry and an error log of its own in a
 # fresh folder, and checks what it did:
 #   cmake -DPROGRAM=... -DARGS=a|b -DWORK=folder [-DVALGRIND=valgrind] [-DSTATUS=n]
-#         [-DEXPECTED=file] [-DSTDERR=regex] -P RunExampleHost.cmake
+#         [-DEXPECTED=file] [-DSTDERR=regex] [-DSTDOUT_FILE=file] -P RunExampleHost.cmake
 # STATUS (0 unless given) is the exit status wanted. EXPECTED: standard output must be that
 # file's text, byte for byte. STDERR: standard error must match it; without, it must be empty.
-# Under VALGRIND an error or a leak of the host fails the run too.
+# Under VALGRIND an error or a leak of the host fails the run too. STDOUT_FILE: standard output goes
+# to that file instead (/dev/full for a host that cannot write its lines).
 string(REPLACE "|" ";" arguments "${ARGS}")
 if(NOT DEFINED STATUS)
   set(STATUS 0)
@@ -18,8 +19,13 @@ if(VALGRIND)
   set(command ${VALGRIND} --quiet --error-exitcode=99 --leak-check=full
       --errors-for-leak-kinds=definite,indirect --log-file=${WORK}/valgrind.log ${command})
 endif()
-execute_process(COMMAND ${command} WORKING_DIRECTORY "${WORK}" TIMEOUT 120
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(DEFINED STDOUT_FILE)
+  execute_process(COMMAND ${command} WORKING_DIRECTORY "${WORK}" TIMEOUT 120
+    RESULT_VARIABLE status OUTPUT_FILE "${STDOUT_FILE}" ERROR_VARIABLE err)
+else()
+  execute_process(COMMAND ${command} WORKING_DIRECTORY "${WORK}" TIMEOUT 120
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
 
 set(problems "")
 if(NOT status STREQUAL STATUS)
