@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/CDialog.h"
 #include "platform/loop/MessageLoop.h"
+#include "platform/loop/WindowStyles.h"
 
 CZARN_TerminalDialogPresenter::CZARN_TerminalDialogPresenter()
     : m_pPrevious(&zplat::CurrentDialogPresenter()) {
@@ -18,7 +19,8 @@ void CZARN_TerminalDialogPresenter::DialogOpened(zplat::DialogSession& session) 
     ++m_nOpened;
     if (session.IsModal()) {
         m_modal.push_back({&session.Dialog(), zplat::LoopDepth()});
-    } else {
+    } else if ((session.Dialog().GetStyle() & WS_CHILD) == 0) {
+        // A child dialog (a property page) is drawn inside its parent, not as a modeless one.
         m_modeless.push_back(&session.Dialog());
     }
     if (m_onChange) m_onChange();

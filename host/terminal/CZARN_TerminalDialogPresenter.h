@@ -23,7 +23,7 @@ public:
     // Called when a dialog opens or closes, so the screen follows at once; empty for none.
     void SetOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
 
-    // The first modeless dialog that is open and shown; null when none is.
+    // The first modeless top-level dialog that is open and shown; null when none is.
     CDialog* Modeless() const;
     // The innermost modal dialog and the depth of loops below its own; null and -1 when none.
     CDialog* Modal() const { return m_modal.empty() ? nullptr : m_modal.back().pDialog; }

@@ -8,6 +8,7 @@
 #include "host/ZARN_DemoDescriptionFile.h"
 #include "host/terminal/CZARN_TerminalCanvas.h"
 #include "host/terminal/CZARN_TerminalDialogPresenter.h"
+#include "host/terminal/CZARN_TerminalDialogScroll.h"
 #include "host/terminal/CZARN_TerminalPresenter.h"
 #include "host/terminal/CZARN_TerminalScreen.h"
 #include "host/terminal/ZARN_TerminalDialogView.h"
@@ -27,8 +28,11 @@ constexpr UINT kKeyMessage = WM_USER + 1;
 constexpr UINT kRedrawMessage = WM_USER + 2;
 constexpr int kFullScale = 255;
 constexpr const char* kDialogKeys =
-    "Tab/Shift-Tab move the focus  type into a field, Backspace  Up/Down choose in a list  Space presses a "
-    "button  Enter OK  Esc Cancel";
+    "Tab/Shift-Tab move the focus  type into a field, Backspace  Up/Down choose  Space presses  Enter OK  "
+    "Esc Cancel  PgUp/PgDn/Home/End scroll";
+constexpr const char* kViewerKeys =
+    "Tab/Shift-Tab move the focus  Up/Down choose, move the row cursor  Space presses  g/G f j/k c as on the "
+    "main screen  v main screen  Enter/Esc hide the viewer  PgUp/PgDn/Home/End scroll";
 
 const char* FaultMeaning(EZARN_DemoFault eFault) {
     switch (eFault) {
@@ -57,6 +61,53 @@ int ViewerLinesFor(const CDialog& viewer, int nPanelLines) {
         return std::max(nPanelLines, ZARN_TerminalListRowLine(cells, true, nRows) + 2);
     }
     return nPanelLines;
+}
+
+// The screen under the title line, as a dialog drawn over it has it: the dialog's room, then
+// the status line (where there is one), then the dialog's keys.
+struct OverScreen {
+    std::vector<std::string> keys;
+    int nRoomLines = 0;
+    int nStatusRow = -1;
+};
+
+OverScreen OverScreenOf(const CZARN_TerminalCanvas& canvas, const std::string& strKeys, bool bStatus) {
+    OverScreen over;
+    const int nRows = canvas.Rows();
+    if (nRows < 2) return over;
+    if (nRows >= 4) {
+        over.keys = ZARN_TerminalWrap(strKeys, canvas.Columns() - 2);
+        over.keys.resize(std::min(over.keys.size(), static_cast<std::size_t>(std::max(nRows / 4, 1))));
+    }
+    const int nKeyLines = static_cast<int>(over.keys.size());
+    over.nRoomLines = nRows - 1 - nKeyLines;
+    if (bStatus && over.nRoomLines > 3) {
+        over.nStatusRow = 1 + over.nRoomLines - 1;
+        --over.nRoomLines;
+    }
+    return over;
+}
+
+// Fills the screen under the title line and draws the dialog in the middle of its room, scrolled.
+ZARN_TerminalDialogPlace DrawOver(CZARN_TerminalCanvas& canvas, const OverScreen& over, const CDialog& dialog,
+                                  CZARN_TerminalDialogScroll& scroll, const ZARN_TerminalCells& keep) {
+    canvas.Fill(1, 0, canvas.Rows() - 1, canvas.Columns(), EZARN_TerminalStyle::Normal);
+    const int nKeysRow = canvas.Rows() - static_cast<int>(over.keys.size());
+    for (std::size_t i = 0; i < over.keys.size(); ++i)
+        canvas.Text(nKeysRow + static_cast<int>(i), 1, over.keys[i], EZARN_TerminalStyle::Dim,
+                    canvas.Columns() - 2);
+    ZARN_TerminalDialogPlace place;
+    if (over.nRoomLines < 1 || canvas.Columns() < 1) return place;
+    const ZARN_TerminalDrawing drawing = ZARN_TerminalDrawing::Of(zplat::RenderDialogText(dialog));
+    const int nShownLines = std::min(drawing.Lines(), over.nRoomLines);
+    const int nShownColumns = std::min(drawing.nColumns, canvas.Columns());
+    place.hDialog = dialog.GetSafeHwnd();
+    place.nRow = 1 + (over.nRoomLines - nShownLines) / 2;
+    place.nColumn = (canvas.Columns() - nShownColumns) / 2;
+    place.view =
+        scroll.Fit(dialog.GetSafeHwnd(), drawing.Lines(), drawing.nColumns, nShownLines, nShownColumns, keep);
+    ZARN_DrawDialogText(canvas, place.nRow, place.nColumn, place.view, drawing, keep);
+    return place;
 }
 
 }  // namespace
@@ -129,11 +180,19 @@ void CZARN_TerminalFrontEnd::OnTimer(UINT_PTR nIDEvent) {
 
 void CZARN_TerminalFrontEnd::OnSignal(int nSignal) {
     if (nSignal == SIGWINCH) {
-        m_screen.Resize();
-        Draw();
+        OnResize();
         return;
     }
     if (CZARN_DemoSignals::IsEnding(nSignal)) Leave(EZARN_TerminalEnd::Signal, nSignal);
+}
+
+void CZARN_TerminalFrontEnd::OnResize() {
+    m_screen.Resize();
+    // The dialogs' views fit the new size afresh around what must show, however they were
+    // scrolled: the same size always shows the same.
+    m_modalScroll.Refit();
+    m_viewerScroll.Refit();
+    Draw();
 }
 
 void CZARN_TerminalFrontEnd::Leave(EZARN_TerminalEnd eEnd, int nSignal) {
@@ -163,8 +222,13 @@ LRESULT CZARN_TerminalFrontEnd::OnKeyMessage(WPARAM wParam, LPARAM) {
             m_boxes.OnKey(key);
         }
     } else if (pModal != nullptr) {
-        // It may end the dialog, or open a box whose loop runs in here.
-        m_dialogKeys.Apply(*pModal, key);
+        if (!m_modalScroll.OnKey(key)) {
+            m_modalScroll.Follow();
+            // It may end the dialog, or open a box whose loop runs in here.
+            m_dialogKeys.Apply(*pModal, key);
+        }
+    } else if (IsViewerForward()) {
+        OnViewerKey(*m_dialogs.Modeless(), key, eCommand);
     } else if (eCommand) {
         Run(*eCommand);
     }
@@ -244,6 +308,13 @@ void CZARN_TerminalFrontEnd::RunViewerCommand(EZARN_TerminalCommand eCommand) {
         return;
     }
     switch (eCommand) {
+        case EZARN_TerminalCommand::ViewerForward:
+            m_bViewerForward = !m_bViewerForward;
+            m_viewerScroll.Follow();
+            m_strStatus = m_bViewerForward
+                              ? "Viewer over the screen: Tab moves its focus, v gives the main screen back."
+                              : "Viewer back in its panel (under the statistics, where the screen has room).";
+            return;
         case EZARN_TerminalCommand::ViewerNextGroup:
         case EZARN_TerminalCommand::ViewerPreviousGroup:
             m_viewerKeys.NextGroup(*pViewer, eCommand == EZARN_TerminalCommand::ViewerNextGroup ? 1 : -1);
@@ -284,6 +355,32 @@ void CZARN_TerminalFrontEnd::RunViewerCommand(EZARN_TerminalCommand eCommand) {
         default:
             return;
     }
+}
+
+bool CZARN_TerminalFrontEnd::IsViewerForward() const {
+    return m_bViewerForward && m_dialogs.Modeless() != nullptr;
+}
+
+void CZARN_TerminalFrontEnd::OnViewerKey(CDialog& viewer, const ZARN_TerminalKey& key,
+                                         std::optional<EZARN_TerminalCommand> eCommand) {
+    if (m_viewerScroll.OnKey(key)) return;
+    m_viewerScroll.Follow();
+    const zplat::ControlWindow* pFocused = viewer.State().FocusedControl();
+    const bool bOnList = pFocused != nullptr && pFocused->Kind() == zplat::DialogItemKind::ListView;
+    if (bOnList && (key.eKey == EZARN_TerminalKey::Up || key.eKey == EZARN_TerminalKey::Down)) {
+        m_viewerKeys.MoveRow(viewer, key.eKey == EZARN_TerminalKey::Down ? 1 : -1);
+        m_strStatus = "Viewer: row " + m_viewerKeys.RowName(viewer) + " (c configures it).";
+        return;
+    }
+    // The viewer's own keys first (Enter and Esc hide it); then the viewer's commands, the
+    // faults and leaving, as on the main screen.
+    if (m_dialogKeys.Apply(viewer, key)) {
+        if (m_dialogs.Modeless() == nullptr) m_bViewerForward = false;
+        return;
+    }
+    if (eCommand && (ZARN_TerminalIsViewerCommand(*eCommand) || ZARN_TerminalIsFaultCommand(*eCommand) ||
+                     *eCommand == EZARN_TerminalCommand::Quit))
+        Run(*eCommand);
 }
 
 void CZARN_TerminalFrontEnd::MovePick(int nStep) {
@@ -372,6 +469,11 @@ ZARN_TerminalScreenState CZARN_TerminalFrontEnd::State() const {
 void CZARN_TerminalFrontEnd::Draw() {
     if (!m_screen.IsOn()) return;
     CZARN_TerminalCanvas canvas(m_screen.Rows(), m_screen.Columns());
+    Draw(canvas);
+    m_screen.Paint(canvas);
+}
+
+void CZARN_TerminalFrontEnd::Draw(CZARN_TerminalCanvas& canvas) {
     ZARN_TerminalScreenState state = State();
     CDialog* pModal = m_dialogs.Modal();
     const int nBoxDepth = m_boxes.OpenDepth();
@@ -381,57 +483,90 @@ void CZARN_TerminalFrontEnd::Draw() {
             "A message box: press a button's letter, or Enter for the marked one. The fault keys "
             "still work (1 switches not-responding off, 0 every fault).";
     }
+    m_shown = ZARN_TerminalDialogPlace{};
     const ZARN_TerminalLayout layout = ZARN_DrawMainScreen(canvas, state);
-    if (CDialog* pViewer = m_dialogs.Modeless(); pViewer != nullptr && !layout.viewer.IsEmpty())
-        DrawViewer(canvas, layout.viewer, *pViewer);
+    CDialog* pViewer = m_dialogs.Modeless();
+    if (pViewer == nullptr) m_bViewerForward = false;  // a viewer shown again starts in its panel
+    if (pViewer != nullptr) {
+        if (IsViewerForward()) {
+            DrawViewerForward(canvas, *pViewer, state.strStatus);
+        } else if (!layout.viewer.IsEmpty()) {
+            DrawViewer(canvas, layout.viewer, *pViewer);
+        }
+    }
 
     // The innermost of an open box and a modal dialog is drawn last, over the other.
     if (pModal != nullptr && bBoxInner) DrawModal(canvas, *pModal);
     if (CZARN_TerminalBox* pBox = m_boxes.Open()) pBox->Draw(canvas);
     if (pModal != nullptr && !bBoxInner) DrawModal(canvas, *pModal);
-    m_screen.Paint(canvas);
+}
+
+void CZARN_TerminalFrontEnd::SizeViewer(CDialog& viewer, int nColumns, int nLines) {
+    if (viewer.GetSafeHwnd() != m_hViewerMeasured) {
+        RECT client{};
+        viewer.GetClientRect(&client);
+        m_hViewerMeasured = viewer.GetSafeHwnd();
+        m_nViewerWidth = client.right - client.left;
+    }
+    // A resize does nothing when the size is the same.
+    zplat::DialogDriver(viewer).Resize(std::max(ZARN_TerminalPixelsAcross(nColumns), m_nViewerWidth),
+                                       ZARN_TerminalPixelsDown(ViewerLinesFor(viewer, nLines)));
+}
+
+ZARN_TerminalCells CZARN_TerminalFrontEnd::ViewerKeep(const CDialog& viewer, bool bFocus) const {
+    const std::optional<ZARN_TerminalCells> row = m_viewerKeys.RowCells(viewer);
+    const zplat::ControlWindow* pFocused = viewer.State().FocusedControl();
+    if (!bFocus || pFocused == nullptr || (row && pFocused->Kind() == zplat::DialogItemKind::ListView))
+        return row.value_or(ZARN_TerminalCells{});
+    return ZARN_TerminalCellsOf(viewer, *pFocused);
+}
+
+void CZARN_TerminalFrontEnd::MarkViewerRow(CZARN_TerminalCanvas& canvas, const CDialog& viewer,
+                                           const ZARN_TerminalDialogPlace& place) const {
+    const std::optional<ZARN_TerminalCells> row = m_viewerKeys.RowCells(viewer);
+    if (!row || row->nLine < place.view.nTop || row->nLine >= place.view.nTop + place.view.LinesShown())
+        return;
+    const int nLine = place.nRow + row->nLine - place.view.nTop;
+    // Between the list's frame columns, within the view.
+    const int nFirst = std::max(row->nColumn + 1, place.view.nLeft);
+    const int nEnd = std::min(row->nColumn + row->nColumns - 1, place.view.nLeft + place.view.ColumnsShown());
+    if (nEnd > nFirst)
+        canvas.Restyle(nLine, place.nColumn + nFirst - place.view.nLeft, nEnd - nFirst,
+                       EZARN_TerminalStyle::Selected);
 }
 
 void CZARN_TerminalFrontEnd::DrawViewer(CZARN_TerminalCanvas& canvas, const ZARN_TerminalRect& panel,
                                         CDialog& viewer) {
-    // The viewer is as wide as its panel and as high as its rows need; the panel scrolls to the
-    // cursor's row. A resize does nothing when the size is the same.
-    zplat::DialogDriver(viewer).Resize(ZARN_TerminalPixelsAcross(panel.nColumns),
-                                       ZARN_TerminalPixelsDown(ViewerLinesFor(viewer, panel.nRows)));
-    const std::optional<ZARN_TerminalCells> row = m_viewerKeys.RowCells(viewer);
-    const ZARN_TerminalScroll scroll =
-        ZARN_DrawDialogText(canvas, panel.nRow, panel.nColumn, panel.nRows, panel.nColumns,
-                            zplat::RenderDialogText(viewer), row.value_or(ZARN_TerminalCells{}));
-    if (row) {
-        const int nLine = panel.nRow + row->nLine - scroll.nLine;
-        if (nLine >= panel.nRow && nLine < panel.Bottom())
-            canvas.Restyle(nLine, panel.nColumn + row->nColumn + 1 - scroll.nColumn, row->nColumns - 2,
-                           EZARN_TerminalStyle::Selected);
-    }
+    // As wide as its panel (at least as it opened) and as high as its rows need; the panel
+    // scrolls to the cursor's row.
+    SizeViewer(viewer, panel.nColumns, panel.nRows);
+    const ZARN_TerminalDrawing drawing = ZARN_TerminalDrawing::Of(zplat::RenderDialogText(viewer));
+    const ZARN_TerminalCells keep = ViewerKeep(viewer, false);
+    m_shown.hDialog = viewer.GetSafeHwnd();
+    m_shown.nRow = panel.nRow;
+    m_shown.nColumn = panel.nColumn;
+    m_shown.view = m_viewerScroll.Fit(viewer.GetSafeHwnd(), drawing.Lines(), drawing.nColumns, panel.nRows,
+                                      panel.nColumns, keep);
+    ZARN_DrawDialogText(canvas, panel.nRow, panel.nColumn, m_shown.view, drawing, keep);
+    MarkViewerRow(canvas, viewer, m_shown);
+}
+
+void CZARN_TerminalFrontEnd::DrawViewerForward(CZARN_TerminalCanvas& canvas, CDialog& viewer,
+                                               const std::string& strStatus) {
+    const OverScreen over = OverScreenOf(canvas, kViewerKeys, true);
+    // As wide as the screen (at least as it opened) and as high as its rows need.
+    SizeViewer(viewer, canvas.Columns(), over.nRoomLines);
+    const ZARN_TerminalCells keep = ViewerKeep(viewer, true);
+    m_shown = DrawOver(canvas, over, viewer, m_viewerScroll, keep);
+    if (over.nStatusRow >= 0)
+        canvas.Text(over.nStatusRow, 1, strStatus, EZARN_TerminalStyle::Normal, canvas.Columns() - 2);
+    if (m_shown.hDialog != nullptr) MarkViewerRow(canvas, viewer, m_shown);
 }
 
 void CZARN_TerminalFrontEnd::DrawModal(CZARN_TerminalCanvas& canvas, CDialog& dialog) {
-    const std::string drawing = zplat::RenderDialogText(dialog);
-    int nLines = 0;
-    int nColumns = 0;
-    for (std::size_t nStart = 0; nStart < drawing.size();) {
-        const std::size_t nEnd = drawing.find('\n', nStart);
-        nColumns = std::max(nColumns,
-                            static_cast<int>((nEnd == std::string::npos ? drawing.size() : nEnd) - nStart));
-        ++nLines;
-        if (nEnd == std::string::npos) break;
-        nStart = nEnd + 1;
-    }
-    // Over everything but the title line; the last line holds the dialog's keys.
-    const int nRoomLines = canvas.Rows() - 2;
-    if (nRoomLines < 3) return;
-    canvas.Fill(1, 0, canvas.Rows() - 1, canvas.Columns(), EZARN_TerminalStyle::Normal);
-    const int nShownLines = std::min(nLines, nRoomLines);
-    const int nShownColumns = std::min(nColumns, canvas.Columns());
+    // Over everything but the title line; the last lines hold the dialog's keys.
     ZARN_TerminalCells keep;
     if (const zplat::ControlWindow* pFocused = dialog.State().FocusedControl())
         keep = ZARN_TerminalCellsOf(dialog, *pFocused);
-    ZARN_DrawDialogText(canvas, 1 + (nRoomLines - nShownLines) / 2, (canvas.Columns() - nShownColumns) / 2,
-                        nShownLines, nShownColumns, drawing, keep, EZARN_TerminalStyle::Normal);
-    canvas.Text(canvas.Rows() - 1, 1, kDialogKeys, EZARN_TerminalStyle::Dim, canvas.Columns() - 2);
+    m_shown = DrawOver(canvas, OverScreenOf(canvas, kDialogKeys, false), dialog, m_modalScroll, keep);
 }

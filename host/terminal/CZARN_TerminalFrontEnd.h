@@ -1,19 +1,24 @@
 // CZARN_TerminalFrontEnd: the terminal front end of the demo host, a window of the host's thread.
 // Its timer redraws the screen every 50 ms, the meters' rate (also inside a box's or dialog's
 // nested loop, where timers go on); the keyboard and the signal pipe post to it, and its handlers
-// act: on the innermost open box, else on the innermost modal dialog, else as the main screen's
-// commands. Leaving posts WM_CLOSE to the host's main frame, whose close ends the loop.
+// act: on the innermost open box, else on the innermost modal dialog, else on the viewer when it
+// is over the screen, else as the main screen's commands. A dialog larger than its place is
+// scrolled to what must show (CZARN_TerminalDialogScroll). Leaving posts WM_CLOSE to the host's
+// main frame, whose close ends the loop.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host/CZARN_DemoHost.h"
 #include "host/CZARN_DemoSignals.h"
 #include "host/terminal/CZARN_TerminalDialogKeys.h"
+#include "host/terminal/CZARN_TerminalDialogScroll.h"
 #include "host/terminal/CZARN_TerminalFatalSignals.h"
 #include "host/terminal/CZARN_TerminalKeyboard.h"
 #include "host/terminal/CZARN_TerminalViewerKeys.h"
 #include "host/terminal/ZARN_TerminalCommands.h"
+#include "host/terminal/ZARN_TerminalDialogView.h"
 #include "host/terminal/ZARN_TerminalLayout.h"
 #include "host/terminal/ZARN_TerminalScreenState.h"
 #include "platform/loop/CWnd.h"
@@ -54,6 +59,15 @@ public:
 
     // Draws the whole screen and shows it.
     void Draw();
+    // Draws the whole screen into the canvas, at the canvas's size (what Draw shows).
+    void Draw(CZARN_TerminalCanvas& canvas);
+    // Where the last frame drew the dialog on top, the one the keys go to when no box is open.
+    const ZARN_TerminalDialogPlace& ShownDialog() const { return m_shown; }
+    // Whether the viewer is over the screen, taking the keys (debug mode, "v").
+    bool IsViewerForward() const;
+
+    // The terminal's size changed (SIGWINCH): the next frame is drawn at the new size.
+    void OnResize();
 
     void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnKeyMessage(WPARAM wParam, LPARAM lParam);
@@ -68,9 +82,20 @@ private:
     void ChangePreset(int nDelta);
     void SwitchFault(EZARN_DemoFault eFault);
     void RunViewerCommand(EZARN_TerminalCommand eCommand);
+    void OnViewerKey(CDialog& viewer, const ZARN_TerminalKey& key,
+                     std::optional<EZARN_TerminalCommand> eCommand);
 
     ZARN_TerminalScreenState State() const;
+    // The viewer at least as wide as it opened, so that none of its controls falls off its edge.
+    void SizeViewer(CDialog& viewer, int nColumns, int nLines);
+    // What must show of the viewer: the row cursor, or the focused control (bFocus) unless the list
+    // has the focus and the cursor is on it.
+    ZARN_TerminalCells ViewerKeep(const CDialog& viewer, bool bFocus) const;
+    // The row cursor drawn in reverse, where the view shows it.
+    void MarkViewerRow(CZARN_TerminalCanvas& canvas, const CDialog& viewer,
+                       const ZARN_TerminalDialogPlace& place) const;
     void DrawViewer(CZARN_TerminalCanvas& canvas, const ZARN_TerminalRect& panel, CDialog& viewer);
+    void DrawViewerForward(CZARN_TerminalCanvas& canvas, CDialog& viewer, const std::string& strStatus);
     void DrawModal(CZARN_TerminalCanvas& canvas, CDialog& dialog);
 
     CZARN_DemoHost& m_host;
@@ -82,6 +107,12 @@ private:
     CZARN_TerminalFatalSignals m_fatalSignals;
     CZARN_TerminalDialogKeys m_dialogKeys;
     CZARN_TerminalViewerKeys m_viewerKeys;
+    CZARN_TerminalDialogScroll m_modalScroll;
+    CZARN_TerminalDialogScroll m_viewerScroll;
+    ZARN_TerminalDialogPlace m_shown;
+    bool m_bViewerForward = false;
+    HWND m_hViewerMeasured = nullptr;  // the viewer whose width it opened at is m_nViewerWidth
+    int m_nViewerWidth = 0;
 
     ZARN_TerminalPick m_pick;
     bool m_bReading = true;

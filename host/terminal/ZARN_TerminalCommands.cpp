@@ -37,6 +37,7 @@ const Binding kBindings[] = {
     {Ch('3'), C::FaultShortBlock, false},
     {Ch('4'), C::FaultSlow, false},
     {Ch('0'), C::NoFault, false},
+    {Ch('v'), C::ViewerForward, true},
     {Ch('g'), C::ViewerNextGroup, true},
     {Ch('G'), C::ViewerPreviousGroup, true},
     {Ch('f'), C::ViewerNextFormat, true},
@@ -67,6 +68,13 @@ bool ZARN_TerminalIsFaultCommand(EZARN_TerminalCommand eCommand) {
     }
 }
 
+bool ZARN_TerminalIsViewerCommand(EZARN_TerminalCommand eCommand) {
+    for (const Binding& binding : kBindings) {
+        if (binding.eCommand == eCommand) return binding.bViewer;
+    }
+    return false;
+}
+
 std::string ZARN_TerminalHelpLine() {
     return "q quit  Up/Down pick a preset value  Left/Right or -/+ change it by 1, [ ] by 10  p reload "
            "preset  "
@@ -75,6 +83,7 @@ std::string ZARN_TerminalHelpLine() {
 }
 
 std::string ZARN_TerminalViewerHelpLine() {
-    return "viewer: g/G next/previous group  f next format  j/k move down/up the rows  c right-click the row "
-           "(the configuration dialog: Tab moves, type into fields, Enter OK, Esc Cancel)";
+    return "viewer: v over the screen and back  g/G next/previous group  f next format  j/k move down/up the "
+           "rows  c right-click the row (its dialog: Tab moves, type into fields, Enter OK, Esc Cancel, "
+           "PgUp/PgDn/Home/End scroll)";
 }

@@ -24,6 +24,7 @@ enum class EZARN_TerminalCommand {
     FaultSlow,
     NoFault,
     // Debug mode, on the variable viewer.
+    ViewerForward,  // the viewer over the screen, taking the keys; back to the main screen
     ViewerNextGroup,
     ViewerPreviousGroup,
     ViewerNextFormat,
@@ -37,6 +38,8 @@ std::optional<EZARN_TerminalCommand> ZARN_TerminalCommandOf(const ZARN_TerminalK
 // The fault keys act on the simulated processor, not on the control: they work under a message
 // box too (the processor question is answered more usefully once the fault is off).
 bool ZARN_TerminalIsFaultCommand(EZARN_TerminalCommand eCommand);
+// The viewer's commands (debug mode): they act on the viewer, also while it is over the screen.
+bool ZARN_TerminalIsViewerCommand(EZARN_TerminalCommand eCommand);
 // "q quit  Up/Down pick  ...": the main screen's keys; the viewer's on a line of their own.
 std::string ZARN_TerminalHelpLine();
 std::string ZARN_TerminalViewerHelpLine();

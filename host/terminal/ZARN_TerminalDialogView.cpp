@@ -1,59 +1,59 @@
 #include "host/terminal/ZARN_TerminalDialogView.h"
 
 #include <algorithm>
-#include <vector>
 
-namespace {
-
-std::vector<std::string> Lines(const std::string& drawing) {
-    std::vector<std::string> lines;
+ZARN_TerminalDrawing ZARN_TerminalDrawing::Of(const std::string& text) {
+    ZARN_TerminalDrawing drawing;
     std::size_t nStart = 0;
-    while (nStart < drawing.size()) {
-        const std::size_t nEnd = drawing.find('\n', nStart);
-        lines.push_back(
-            drawing.substr(nStart, nEnd == std::string::npos ? std::string::npos : nEnd - nStart));
+    while (nStart < text.size()) {
+        const std::size_t nEnd = text.find('\n', nStart);
+        drawing.lines.push_back(
+            text.substr(nStart, nEnd == std::string::npos ? std::string::npos : nEnd - nStart));
+        drawing.nColumns = std::max(drawing.nColumns, static_cast<int>(drawing.lines.back().size()));
         if (nEnd == std::string::npos) break;
         nStart = nEnd + 1;
     }
-    return lines;
+    return drawing;
 }
 
-// The first line (or column) to show of nTotal in nShown, so that [nFrom, nFrom + nCount) shows
-// (its end first when it cannot all show), moved as little as that needs from the start.
-int Offset(int nTotal, int nShown, int nFrom, int nCount) {
-    if (nTotal <= nShown) return 0;
-    int nOffset = std::max(nFrom + nCount + 1 - nShown, 0);  // one cell beyond, where there is one
-    nOffset = std::min(nOffset, nFrom);
-    return std::clamp(nOffset, 0, nTotal - nShown);
+char ZARN_TerminalDrawing::At(int nLine, int nColumn) const {
+    if (nLine < 0 || nLine >= Lines() || nColumn < 0) return ' ';
+    const std::string& line = lines[static_cast<std::size_t>(nLine)];
+    return nColumn < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(nColumn)] : ' ';
 }
 
-}  // namespace
-
-ZARN_TerminalScroll ZARN_DrawDialogText(CZARN_TerminalCanvas& canvas, int nRow, int nColumn, int nLines,
-                                        int nColumns, const std::string& drawing,
-                                        const ZARN_TerminalCells& keep, EZARN_TerminalStyle eStyle) {
-    const std::vector<std::string> lines = Lines(drawing);
-    std::size_t nWidest = 0;
-    for (const std::string& line : lines) nWidest = std::max(nWidest, line.size());
-    const int nTotalLines = static_cast<int>(lines.size());
-    const int nTotalColumns = static_cast<int>(nWidest);
-    const int nTop = Offset(nTotalLines, nLines, keep.nLine, keep.nLines);
-    const int nLeft = Offset(nTotalColumns, nColumns, keep.nColumn, keep.nColumns);
-    const int nShownLines = std::min(nLines, nTotalLines - nTop);
+void ZARN_DrawDialogText(CZARN_TerminalCanvas& canvas, int nRow, int nColumn,
+                         const ZARN_TerminalViewport& view, const ZARN_TerminalDrawing& drawing,
+                         const ZARN_TerminalCells& keep, EZARN_TerminalStyle eStyle) {
+    const int nShownLines = view.LinesShown();
+    const int nShownColumns = view.ColumnsShown();
+    if (nShownLines <= 0 || nShownColumns <= 0) return;
+    static const std::string kNoLine;
     for (int i = 0; i < nShownLines; ++i) {
-        const std::string& line = lines[static_cast<std::size_t>(nTop + i)];
-        const std::string part =
-            static_cast<int>(line.size()) > nLeft ? line.substr(static_cast<std::size_t>(nLeft)) : "";
-        canvas.Fill(nRow + i, nColumn, 1, std::min(nColumns, nTotalColumns - nLeft), eStyle);
-        canvas.Text(nRow + i, nColumn, part, eStyle, nColumns);
+        const int nLine = view.nTop + i;
+        const std::string& line =
+            nLine >= 0 && nLine < drawing.Lines() ? drawing.lines[static_cast<std::size_t>(nLine)] : kNoLine;
+        const std::string part = static_cast<int>(line.size()) > view.nLeft
+                                     ? line.substr(static_cast<std::size_t>(view.nLeft))
+                                     : "";
+        canvas.Fill(nRow + i, nColumn, 1, nShownColumns, eStyle);
+        canvas.Text(nRow + i, nColumn, part, eStyle, nShownColumns);
     }
-    if (nShownLines <= 0) return {nTop, nLeft};
-    const int nRight = nColumn + std::min(nColumns, nTotalColumns - nLeft) - 1;
-    const int nBottom = nRow + nShownLines - 1;
-    if (nTop > 0) canvas.Text(nRow, nRight, "^", EZARN_TerminalStyle::Selected);
-    if (nTop + nShownLines < nTotalLines) canvas.Text(nBottom, nRight, "v", EZARN_TerminalStyle::Selected);
-    const int nMiddle = nRow + nShownLines / 2;
-    if (nLeft > 0) canvas.Text(nMiddle, nColumn, "<", EZARN_TerminalStyle::Selected);
-    if (nLeft + nColumns < nTotalColumns) canvas.Text(nMiddle, nRight, ">", EZARN_TerminalStyle::Selected);
-    return {nTop, nLeft};
+    const bool bKeepShows = view.Shows(keep);
+    const auto mark = [&](int nAtLine, int nAtColumn, char chMark) {
+        const bool bOnKeep = nAtLine >= keep.nLine && nAtLine < keep.nLine + keep.nLines &&
+                             nAtColumn >= keep.nColumn && nAtColumn < keep.nColumn + keep.nColumns;
+        if (bKeepShows && bOnKeep) return;
+        canvas.Text(nRow + nAtLine - view.nTop, nColumn + nAtColumn - view.nLeft, std::string(1, chMark),
+                    EZARN_TerminalStyle::Selected);
+    };
+    const int nTopLine = view.nTop;
+    const int nBottomLine = view.nTop + nShownLines - 1;
+    const int nMiddleLine = view.nTop + nShownLines / 2;
+    const int nLeftColumn = view.nLeft;
+    const int nRightColumn = view.nLeft + nShownColumns - 1;
+    if (view.MoreAbove()) mark(nTopLine, nRightColumn, '^');
+    if (view.MoreBelow()) mark(nBottomLine, nRightColumn, 'v');
+    if (view.MoreLeft()) mark(nMiddleLine, nLeftColumn, '<');
+    if (view.MoreRight()) mark(nMiddleLine, nRightColumn, '>');
 }

@@ -201,24 +201,73 @@ TEST(TerminalBox, IsDrawnOverTheMiddleWithItsTextWrappedToTheScreen) {
     for (const std::string& line : lines) EXPECT_EQ(line.size(), 40u);
 }
 
-TEST(TerminalDialogView, ShowsWhatMustShowOfADrawingTooBigForItsPlace) {
-    std::string drawing;
-    for (int i = 0; i < 20; ++i)
-        drawing += std::string(1, static_cast<char>('a' + i)) + std::string(29, '-') + "\n";
-    // It fits: drawn from its top left.
+// Twenty lines of thirty, each its letter, then the digits again and again.
+ZARN_TerminalDrawing LetteredDrawing() {
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        text += static_cast<char>('a' + i);
+        for (int c = 1; c < 30; ++c) text += static_cast<char>('0' + c % 10);
+        text += "\n";
+    }
+    return ZARN_TerminalDrawing::Of(text);
+}
+
+std::string Part(const ZARN_TerminalDrawing& drawing, int nLine, int nColumn, int nCount) {
+    return drawing.lines[static_cast<std::size_t>(nLine)].substr(static_cast<std::size_t>(nColumn),
+                                                                 static_cast<std::size_t>(nCount));
+}
+
+TEST(TerminalDialogView, DrawsWhatTheViewShowsAndMarksTheEdgesWithMoreBeyond) {
+    const ZARN_TerminalDrawing drawing = LetteredDrawing();
+    ASSERT_EQ(drawing.Lines(), 20);
+    ASSERT_EQ(drawing.nColumns, 30);
+    EXPECT_EQ(drawing.At(3, 0), 'd');
+    EXPECT_EQ(drawing.At(3, 30), ' ');  // past the end, and outside
+    EXPECT_EQ(drawing.At(20, 0), ' ');
+
+    // It fits: all of it from its top left, nothing marked.
     CZARN_TerminalCanvas whole(22, 32);
-    EXPECT_EQ(ZARN_DrawDialogText(whole, 1, 1, 21, 31, drawing, {19, 29, 1, 1}).nLine, 0);
-    EXPECT_EQ(whole.Line(20), " t" + std::string(29, '-') + " ");
-    // Too big: scrolled as little as shows the cells and one beyond, with marks at the edges.
+    ZARN_DrawDialogText(whole, 1, 1, ZARN_TerminalViewport{20, 30, 21, 31, 0, 0}, drawing, {});
+    EXPECT_EQ(whole.Line(20), " " + drawing.lines[19] + " ");
+    EXPECT_EQ(whole.Line(21), std::string(32, ' '));
+
+    // A part of it: every edge with more beyond has its mark in the edge's cell.
     CZARN_TerminalCanvas part(6, 10);
-    const ZARN_TerminalScroll scroll = ZARN_DrawDialogText(part, 0, 0, 6, 10, drawing, {12, 20, 1, 3});
-    EXPECT_EQ(scroll.nLine, 8);
-    EXPECT_EQ(scroll.nColumn, 14);
-    EXPECT_EQ(part.Line(4).substr(0, 9), std::string(9, '-'));  // line 12 of the drawing
-    EXPECT_EQ(part.At(0, 9).ch, '^');
-    EXPECT_EQ(part.At(5, 9).ch, 'v');
-    EXPECT_EQ(part.At(3, 0).ch, '<');
-    EXPECT_EQ(ZARN_DrawDialogText(part, 0, 0, 6, 10, drawing, {0, 0, 1, 1}).nLine, 0);
+    const ZARN_TerminalViewport view{20, 30, 6, 10, 8, 14};
+    ZARN_DrawDialogText(part, 0, 0, view, drawing, {9, 15, 1, 3});
+    EXPECT_EQ(part.Line(1), Part(drawing, 9, 14, 10));
+    EXPECT_EQ(part.Line(0), Part(drawing, 8, 14, 9) + "^");
+    EXPECT_EQ(part.Line(5), Part(drawing, 13, 14, 9) + "v");
+    EXPECT_EQ(part.Line(3), "<" + Part(drawing, 11, 15, 8) + ">");
+    EXPECT_EQ(part.At(3, 0).eStyle, EZARN_TerminalStyle::Selected);
+
+    // A mark stays off the kept cells when they show whole, and only then.
+    const std::string middle = Part(drawing, 11, 15, 8);
+    const struct {
+        ZARN_TerminalCells keep;
+        std::string line;
+    } cases[] = {
+        {{11, 23, 1, 1}, "<" + middle + Part(drawing, 11, 23, 1)},  // under the right mark
+        {{11, 14, 1, 2}, Part(drawing, 11, 14, 1) + middle + ">"},  // under the left one
+        {{11, 23, 1, 3}, "<" + middle + ">"},                       // it runs past the edge
+        {{10, 14, 3, 10}, Part(drawing, 11, 14, 10)},               // as large as the view
+    };
+    for (const auto& c : cases) {
+        CZARN_TerminalCanvas kept(6, 10);
+        ZARN_DrawDialogText(kept, 0, 0, view, drawing, c.keep);
+        EXPECT_EQ(kept.Line(3), c.line) << c.keep.nLine << "," << c.keep.nColumn;
+        EXPECT_EQ(kept.At(0, 9).ch, '^');
+    }
+
+    // Places off the canvas or of no size draw only what lies on it.
+    CZARN_TerminalCanvas small(3, 4);
+    ZARN_DrawDialogText(small, -2, -3, view, drawing, {});
+    EXPECT_EQ(small.Line(0), Part(drawing, 10, 17, 4));
+    CZARN_TerminalCanvas blank(3, 4);
+    ZARN_DrawDialogText(blank, 1, 1, ZARN_TerminalViewport{20, 30, 0, 0, 0, 0}, drawing, {});
+    EXPECT_EQ(blank.Line(1), "    ");
+    ZARN_DrawDialogText(blank, 1, 1, ZARN_TerminalViewport{20, 30, 50, 50, 0, 0}, drawing, {});
+    EXPECT_EQ(blank.Line(2), " " + Part(drawing, 1, 0, 3));
 }
 
 }  // namespace

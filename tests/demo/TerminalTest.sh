@@ -5,7 +5,7 @@
 # tmux server of its own (-L), which goes at the end whatever happens.
 #   TerminalTest.sh CASE PROGRAM MODULE WORK
 # CASE: meters-move-and-quit, question-retry-and-cancel, ctrl-c, ending-signals, fatal-signal, resize,
-# debug-description
+# debug-description, small-screen
 set -u
 CASE=$1 PROGRAM=$2 MODULE=$3 WORK=$4
 SOCKET="zarn-test-$CASE-$$"
@@ -155,7 +155,7 @@ case "$CASE" in
         ;;
     debug-description)
         start --debug
-        wait_for 'viewer: g/G'
+        wait_for 'g/G next/previous group'
         keys g
         wait_for '\|INPUT1_METER +\|'
         keys c
@@ -174,6 +174,34 @@ case "$CASE" in
         [ -s "$WORK/project/DEBUG/INPUT1_METER.desc" ] || fail "no description file in the project folder"
         grep -q 'INPUT1_METER' "$WORK/project/DEBUG/INPUT1_METER.desc" || fail "the description names no variable"
         grep -q 'PHYSICAL;0.0;9.0' "$WORK/project/DEBUG/INPUT1_METER.desc" || fail "the typed number is not in it"
+        keys q
+        wait_for '^exit=0$'
+        check_restored
+        ;;
+    small-screen)
+        # 80 by 24: no room for the viewer's panel, and the configuration dialog is twice as wide
+        # as the screen. The viewer comes over the screen with v; the dialog follows the focus to
+        # Cancel at its right end, PgUp scrolls it away by hand, the next Tab and Shift-Tab bring
+        # it back.
+        "${TMUX_CMD[@]}" resize-window -t demo -x 80 -y 24 || fail "cannot resize the window"
+        start --debug
+        wait_for 'g/G next/previous group'
+        keys v
+        wait_for 'Viewer over the screen'
+        keys g
+        wait_for '\|INPUT1_METER +\|'
+        keys c
+        wait_for '\{ +>OK< +\}'
+        keys Tab
+        wait_for '\{ +>Cancel< +\}'
+        keys PPage
+        wait_gone '>Cancel<'
+        keys Tab BTab
+        wait_for '\{ +>Cancel< +\}'
+        keys Escape
+        wait_for 'Configuration of INPUT1_METER cancelled'
+        keys v
+        wait_for '^\| INPUT1_METER '
         keys q
         wait_for '^exit=0$'
         check_restored
