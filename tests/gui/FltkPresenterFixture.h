@@ -11,12 +11,15 @@
 #include <FL/Fl_Window.H>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/dialogs/CDialog.h"
 #include "platform/loop/Clock.h"
 #include "platform/loop/MessageLoop.h"
+#include "platform/loop/WindowMessages.h"
 #include "platform/render/fltk/FltkControlView.h"
 #include "platform/render/fltk/FltkDialogWindow.h"
 #include "platform/render/fltk/FltkPresenter.h"
@@ -91,9 +94,32 @@ protected:
         PumpMessages();
     }
 
+    // Runs inside a loop that the test starts next (a box's, a modal dialog's): a timer due at once
+    // on the manual clock, which such a loop reaches when it has nothing else to do.
+    void WhenTheNextLoopWaits(std::function<void()> inside) {
+        if (!m_inside.m_hWnd) {
+            ASSERT_TRUE(m_inside.CreateTargetWindow());
+        }
+        m_inside.onTimer = std::move(inside);
+        m_inside.SetTimer(1, USER_TIMER_MINIMUM);
+    }
+
     ManualClock clock;
     ScopedClock clockScope{clock};
     std::unique_ptr<FltkPresenter> presenter;
+
+private:
+    struct Inside final : CWnd {
+        std::function<void()> onTimer;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_TIMER && wParam == 1) {
+                KillTimer(1);
+                if (const std::function<void()> run = std::move(onTimer)) run();
+                return 0;
+            }
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } m_inside;
 };
 
 }  // namespace zplat::test

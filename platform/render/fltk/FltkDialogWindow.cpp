@@ -270,6 +270,9 @@ void FltkDialogWindow::ForgetInner(HWND hwndInner) {
 
 void FltkDialogWindow::Close() {
     m_bClosed = true;
+    // FLTK's focus leaves with the window, or no other window could take it before FLTK deletes
+    // this one's widgets.
+    if (Fl::focus() != nullptr && contains(Fl::focus())) Fl::focus(nullptr);
     hide();
 }
 

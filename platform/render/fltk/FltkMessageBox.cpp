@@ -8,6 +8,8 @@
 #include <errno.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <string>
 
 #include "platform/dialogs/MessageBoxStyles.h"
@@ -115,7 +117,8 @@ FltkMessageBox::FltkMessageBox(MessageBoxSession& session)
       m_nCloseAnswer(session.Request().CloseAnswer()) {
     const MessageBoxRequest& request = session.Request();
     copy_label(CaptionOf(request).c_str());
-    const std::string text = Utf8FromCp1252(request.strText);
+    m_text = Utf8FromCp1252(request.strText);
+    const std::string& text = m_text;
     const char chIcon = IconLetter(request.uStyle);
 
     fl_font(FL_HELVETICA, kFltkTextSize + 1);
@@ -139,7 +142,8 @@ FltkMessageBox::FltkMessageBox(MessageBoxSession& session)
         pBand->labelcolor(FL_WHITE);
         pBand->labelsize(kFltkTextSize);
         pBand->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
-        pBand->copy_label((" " + Utf8FromCp1252(request.strHostStyle)).c_str());
+        m_style = Utf8FromCp1252(request.strHostStyle);
+        pBand->copy_label((" " + m_style).c_str());
     }
     if (chIcon != 0) new BoxIcon(kMargin, nTop, chIcon);
     auto* pText = new Fl_Box(FL_NO_BOX, nTextX, nTop, nTextW, nTextH, nullptr);
@@ -194,6 +198,7 @@ void FltkMessageBox::Answer(int nButton) {
 
 void FltkMessageBox::Close() {
     m_pSession = nullptr;
+    if (Fl::focus() != nullptr && contains(Fl::focus())) Fl::focus(nullptr);
     hide();
 }
 
@@ -208,6 +213,20 @@ int FltkMessageBox::handle(int event) {
         if (nKey == FL_Escape) {
             Answer(m_nCloseAnswer);
             return 1;
+        }
+        // A button's letter, the one its text underlines, whatever the case.
+        const char* pszText = Fl::event_text();
+        if (pszText != nullptr && pszText[0] != '\0' && pszText[1] == '\0') {
+            const int nLetter = std::tolower(static_cast<unsigned char>(pszText[0]));
+            for (const auto& [nId, pButton] : m_buttons) {
+                const char* pszLabel = FltkButtonText(nId);
+                const char* pszMark = std::strchr(pszLabel, '&');
+                const char chLetter = pszMark != nullptr ? pszMark[1] : pszLabel[0];
+                if (std::tolower(static_cast<unsigned char>(chLetter)) == nLetter) {
+                    Answer(nId);
+                    return 1;
+                }
+            }
         }
     }
     return Fl_Double_Window::handle(event);

@@ -1,13 +1,14 @@
 // FltkMessageBox: a message box (the system box, the host-styled box, a dialog's complaint) as a
 // modal FLTK window: its icon, its text, its buttons in the style's order, the default one framed
-// and holding the focus. A button (clicked, or space on it), Enter (the focused button), Escape
-// and the close box (the box's close answer) answer it through its session, at once: answering
-// runs no loop. The host-styled box shows the host's style text in a band over its text. The box's
-// window goes when the session does (MessageBoxSession::SetClosedHandler).
+// and holding the focus. A button (clicked, space on it, or its letter: o, c, a, r, i, y, n), Enter
+// (the focused button), Escape and the close box (the box's close answer) answer it through its
+// session, at once: answering runs no loop. The host-styled box shows the host's style text in a band over
+// its text. The box's window goes when the session does (MessageBoxSession::SetClosedHandler).
 #pragma once
 
 #include <FL/Fl_Double_Window.H>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     Fl_Button* ButtonOf(int nButton) const;
     // The button the focus is on, 0 for none.
     int FocusedButton() const;
+    // The text it shows (UTF-8), and the host's style text when it is the host-styled box.
+    const std::string& ShownText() const { return m_text; }
+    const std::string& ShownStyle() const { return m_style; }
     // The session went: the window hides and answers nothing more.
     void Close();
 
@@ -36,6 +40,8 @@ private:
 
     MessageBoxSession* m_pSession;
     std::vector<std::pair<int, Fl_Button*>> m_buttons;
+    std::string m_text;
+    std::string m_style;
     int m_nDefault;
     int m_nCloseAnswer;
 };
