@@ -34,7 +34,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config libgtest-dev libgmock-dev
-    libbenchmark-dev libsqlite3-dev libcli11-dev libncurses-dev tmux valgrind git dpkg-dev file make)
+    libbenchmark-dev libsqlite3-dev libcli11-dev libncurses-dev tmux valgrind git dpkg-dev file make
+    libfltk1.3-dev xvfb xdotool imagemagick)
 JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 # Words for every configure, e.g. -DZARN_WERROR=ON.
 read -r -a CMAKE_ARGS <<<"${ZARN_CMAKE_ARGS:-}"
@@ -179,7 +180,8 @@ valgrind_one() {
     local bin=$1 log="build/default/${1##*/}.valgrind.log"
     echo "dm: valgrind ${bin##*/}"
     if valgrind --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \
-        --track-origins=yes --suppressions=tests/support/valgrind.supp "$bin" --gtest_brief=1 >"$log" 2>&1; then
+        --track-origins=yes --suppressions=tests/support/valgrind.supp "$bin" \
+        --gtest_brief=1 >"$log" 2>&1; then
         echo passed >"$log.result"
     else
         echo failed >"$log.result"

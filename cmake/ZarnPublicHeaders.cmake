@@ -32,6 +32,7 @@ set(ZARN_PUBLIC_HEADERS
   platform/loop/Clock.h
   platform/loop/LoopCallsForC.h
   platform/loop/FileDescriptorWatch.h
+  platform/loop/IdleWork.h
   platform/loop/MessageLoop.h
   platform/loop/MessageMap.h
   platform/loop/RegisteredMessages.h

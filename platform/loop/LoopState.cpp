@@ -11,8 +11,10 @@ namespace {
 
 void RetireThread(ThreadState& thread) {
     LoopState& state = State();
-    // The watches' handlers go after the mutex is released: their captures may do anything.
+    // The watches' handlers and the idle work go after the mutex is released: their captures may do anything.
     std::vector<FdWatch> watches;
+    std::vector<std::shared_ptr<IdleWorkEntry>> idleWork;
+    idleWork.swap(thread.idleWork);
     std::lock_guard<std::mutex> lock(state.mutex);
     // Nobody will ever handle what waits here: senders get 0, the rest is dropped. The thread's
     // windows stay in the table until their objects go.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/loop/detail/IdleWorkList.h"
 #include "platform/loop/detail/LoopStack.h"
 #include "platform/loop/detail/LoopState.h"
 #include "platform/loop/detail/MessagePass.h"
@@ -38,6 +39,11 @@ void RunLoop(ThreadState& thread, const LoopFrame& frame, const std::function<bo
         if (done != nullptr && *done && (*done)()) return;
         if (deadline && CurrentClock().Now() >= *deadline) return;
         if (handled) continue;
+        detail::RunIdleWork(thread);
+        if (frame.ended.load()) return;
+        if (done != nullptr && *done && (*done)()) return;
+        // What the idle work queued is handled before the idle handler is asked.
+        if (detail::HasQueuedMessages(thread)) continue;
 
         bool mayMoveClock = true;
         std::optional<TimePoint> idleSince;
@@ -99,8 +105,13 @@ std::optional<TimePoint> EarliestDeadline(const ThreadState& thread) {
 bool PumpMessages() {
     ThreadState& thread = detail::ThisThread();
     bool handled = false;
-    while (detail::RunPass(thread, nullptr)) handled = true;
-    return handled;
+    for (;;) {
+        while (detail::RunPass(thread, nullptr)) handled = true;
+        detail::RunIdleWork(thread);
+        // What the idle work queued is ready now too.
+        if (!detail::RunPass(thread, nullptr)) return handled;
+        handled = true;
+    }
 }
 
 void AdvanceTime(ClockDuration d) {

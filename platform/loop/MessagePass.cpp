@@ -102,6 +102,11 @@ bool RunPass(ThreadState& thread, const LoopFrame* frame) {
     }
 }
 
+bool HasQueuedMessages(ThreadState& thread) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    return !QueuesEmptyLocked(thread);
+}
+
 void WaitForWork(ThreadState& thread, const LoopFrame& frame, std::optional<TimePoint> deadline,
                  bool mayMoveClock, std::optional<TimePoint> idleSince) {
     // Everything that decides whether to wait is read in the same hold of the mutex as the wait

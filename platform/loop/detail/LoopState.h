@@ -105,6 +105,14 @@ struct CurrentMessage {
     LPARAM lParam;
 };
 
+// A piece of a thread's idle work (IdleWork.h).
+struct IdleWorkEntry {
+    std::uint64_t id = 0;
+    std::function<void()> work;
+    bool running = false;  // on the thread's stack: not called again until it returns
+    bool removed = false;  // dropped once no call of the thread's idle work runs
+};
+
 // What the loop keeps per thread: its queues, its windows' timers and how to wake it.
 struct ThreadState {
     // Guarded by the mutex.
@@ -128,7 +136,9 @@ struct ThreadState {
     int loopDepth = 0;
     std::deque<PassLists> passLists;  // one per nesting level
     std::size_t passDepth = 0;
-    std::vector<CurrentMessage> currentMessages;  // innermost last
+    std::vector<CurrentMessage> currentMessages;           // innermost last
+    std::vector<std::shared_ptr<IdleWorkEntry>> idleWork;  // in the order added
+    int idleWorkDepth = 0;                                 // calls of the idle work running
 };
 
 // What a window is apart from its object: its place, styles, control id and text. They stay with

@@ -13,6 +13,9 @@ namespace zplat::detail {
 // ended. True when it handled anything.
 bool RunPass(ThreadState& thread, const LoopFrame* frame);
 
+// Whether something sent or posted waits for the thread.
+bool HasQueuedMessages(ThreadState& thread);
+
 // Returns when the thread may have work: at once when it has some, when a timer or the deadline
 // is due, or when the clock no longer shows idleSince (the time an idle handler last saw);
 // otherwise it sleeps until the next timer or deadline, a wake-up, or (when the thread watches
