@@ -16,6 +16,12 @@ void CZARN_TerminalPresenter::Present(zplat::MessageBoxSession& session) {
     const int nDepth = zplat::LoopDepth();
     while (!m_open.empty() && m_open.back().nDepth >= nDepth) m_open.pop_back();
     m_open.push_back({&session, nDepth, CZARN_TerminalBox(session.Request())});
+    // The session goes with its loop, answered or not (its owner went): its entry goes with it,
+    // so nothing later asks a session that is no more. The presenter may go first.
+    session.SetClosedHandler([wpAlive = std::weak_ptr<int>(m_pAlive), this, pSession = &session] {
+        if (wpAlive.expired()) return;
+        std::erase_if(m_open, [pSession](const Entry& entry) { return entry.pSession == pSession; });
+    });
     if (m_onOpen) m_onOpen();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "host/terminal/CZARN_TerminalBox.h"
@@ -39,12 +40,15 @@ private:
         int nDepth;  // loops running when it was presented; its own runs above them
         CZARN_TerminalBox box;
     };
-    // Drops the boxes whose loops no longer run or that were answered: a box's session goes with
-    // its loop, so only the loop depth says whether it is there to be asked.
+    // Drops the boxes whose loops no longer run or that were answered. A box whose session has
+    // gone is no longer listed (its session's closed handler takes it out).
     void DropEnded();
 
     zplat::Presenter* m_pPrevious;
     std::vector<Entry> m_open;
     std::function<void()> m_onOpen;
     long m_nAsked = 0;
+    // What the sessions' closed handlers hold on to, so that one running after the presenter
+    // went does nothing.
+    std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
 };

@@ -18,6 +18,7 @@
 #include "platform/dialogs/Focus.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/loop/Clock.h"
+#include "platform/loop/MessageLoop.h"
 #include "platform/loop/MessageMap.h"
 #include "platform/render/TextRenderer.h"
 #include "tests/platform/dialogs/FormDialog.h"
@@ -274,6 +275,36 @@ TEST_F(TerminalDialogTest, ABoxIsOpenWhileItsLoopRunsAndTheInnermostTakesTheKey)
     outerUser.SetTimer(1, 10);
     EXPECT_EQ(MessageBoxA(boxOwner.GetSafeHwnd(), "owned", "", MB_OK), 0);
     EXPECT_EQ(boxes.Open(), nullptr);
+}
+
+TEST_F(TerminalDialogTest, ABoxWhoseOwnerWentIsForgottenBeforeDeeperLoopsAsk) {
+    // The box ends with its owner and its session goes with its loop; nothing asks the presenter
+    // until loops deeper than the box's run (a dialog's, then a box's inside it), which must find
+    // no box open and touch nothing of the one that went.
+    ActingWindow user;
+    ASSERT_TRUE(user.CreateTargetWindow());
+    CWnd boxOwner;
+    ASSERT_TRUE(boxOwner.CreateTargetWindow());
+    user.action = [&] { boxOwner.DestroyWindow(); };
+    user.SetTimer(1, 10);
+    EXPECT_EQ(MessageBoxA(boxOwner.GetSafeHwnd(), "owned", "", MB_OK), 0);
+
+    bool bAsked = false;
+    zplat::RunUntil(
+        [&] {
+            zplat::RunUntil(
+                [&] {
+                    EXPECT_EQ(boxes.Open(), nullptr);
+                    EXPECT_EQ(boxes.OpenDepth(), -1);
+                    EXPECT_FALSE(boxes.OnKey(Ch('o')));
+                    bAsked = true;
+                    return true;
+                },
+                std::chrono::seconds(1));
+            return true;
+        },
+        std::chrono::seconds(1));
+    EXPECT_TRUE(bAsked);
 }
 
 }  // namespace
