@@ -162,8 +162,19 @@ private:
             if (column.nFormat == LVCFMT_RIGHT) align = FL_ALIGN_RIGHT;
             if (column.nFormat == LVCFMT_CENTER) align = FL_ALIGN_CENTER;
             fl_color(bSelected ? FL_WHITE : FL_FOREGROUND_COLOR);
-            fl_draw(textOf(i).c_str(), nX + 2, nTop, std::max(column.nWidth - 4, 0),
-                    bHeader ? kListHeaderHeight : kListRowHeight, align | FL_ALIGN_CLIP);
+            // The line's text stands on a baseline its descent above the line's foot, clipped to
+            // its cell: centred in a 13-pixel row, the font's full height would run past it and
+            // the clip would take the underscores away.
+            const int nLineHeight = bHeader ? kListHeaderHeight : kListRowHeight;
+            const int nCellWidth = std::max(column.nWidth - 4, 0);
+            const char* pszText = textOf(i).c_str();
+            const int nTextWidth = static_cast<int>(fl_width(pszText));
+            int nTextX = nX + 2;
+            if (align == FL_ALIGN_RIGHT) nTextX += nCellWidth - nTextWidth;
+            if (align == FL_ALIGN_CENTER) nTextX += (nCellWidth - nTextWidth) / 2;
+            fl_push_clip(nX + 2, nTop, nCellWidth, nLineHeight);
+            fl_draw(pszText, std::max(nTextX, nX + 2), nTop + nLineHeight - fl_descent());
+            fl_pop_clip();
             if (bHeader) {
                 fl_color(FL_DARK3);
                 fl_yxline(nX + column.nWidth - 1, nTop, nTop + kListHeaderHeight - 1);
