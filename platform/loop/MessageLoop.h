@@ -88,10 +88,10 @@ int RunMessageLoop();
 // With none running, the next RunMessageLoop of any thread returns code at once.
 void EndMessageLoop(int exitCode);
 
-// Runs a loop until done() is true (asked after every pass, and after the idle work, IdleWork.h) or the clock has moved on by
-// timeout, or a quit reaches it; returns done(). An empty done never becomes true. Another
-// thread that makes done() true must also post or send to this thread, or the loop sleeps on
-// until its timeout.
+// Runs a loop until done() is true (asked after every pass, and after the idle work, IdleWork.h)
+// or the clock has moved on by timeout, or a quit reaches it; returns done(). An empty done never
+// becomes true. Another thread that makes done() true must also post or send to this thread, or
+// the loop sleeps on until its timeout.
 bool RunUntil(const std::function<bool()>& done, ClockDuration timeout);
 
 // How many loops (main, modal, RunUntil) are running on the calling thread.
