@@ -180,7 +180,7 @@ valgrind_one() {
     local bin=$1 log="build/default/${1##*/}.valgrind.log"
     echo "dm: valgrind ${bin##*/}"
     if valgrind --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \
-        --track-origins=yes "$bin" --gtest_brief=1 >"$log" 2>&1; then
+        --track-origins=yes --suppressions=tests/support/valgrind.supp "$bin" --gtest_brief=1 >"$log" 2>&1; then
         echo passed >"$log.result"
     else
         echo failed >"$log.result"

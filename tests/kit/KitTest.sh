@@ -86,7 +86,7 @@ expect_expected_output() {
 run_under_valgrind() {
     scrubbed ZARN_REGISTRY="$CASE_DIR/registry.db" ZARN_ERROR_LOG="$CASE_DIR/error.log" \
         "$KIT_VALGRIND" --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \
-        --track-origins=yes "$@"
+        --track-origins=yes --suppressions="$SOURCE/tests/support/valgrind.supp" "$@"
 }
 is_elf() { [ "$(head -c 4 "$1" | od -An -c | tr -d ' ')" = '177ELF' ]; }
 

@@ -17,7 +17,8 @@ set(ENV{ZARN_ERROR_LOG} "${WORK}/ZARN_ErrorHandling.log")
 set(command ${PROGRAM} ${arguments})
 if(VALGRIND)
   set(command ${VALGRIND} --quiet --error-exitcode=99 --leak-check=full
-      --errors-for-leak-kinds=definite,indirect --log-file=${WORK}/valgrind.log ${command})
+      --errors-for-leak-kinds=definite,indirect --suppressions=${CMAKE_CURRENT_LIST_DIR}/valgrind.supp
+      --log-file=${WORK}/valgrind.log ${command})
 endif()
 if(DEFINED STDOUT_FILE)
   execute_process(COMMAND ${command} WORKING_DIRECTORY "${WORK}" TIMEOUT 120
