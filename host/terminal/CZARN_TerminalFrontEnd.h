@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "host/CZARN_DemoCommands.h"
 #include "host/CZARN_DemoHost.h"
 #include "host/CZARN_DemoSignals.h"
 #include "host/terminal/CZARN_TerminalDialogKeys.h"
@@ -64,9 +65,6 @@ private:
     void OnSignal(int nSignal);
     void Leave(EZARN_TerminalEnd eEnd, int nSignal = 0);
     void Run(EZARN_TerminalCommand eCommand);
-    void MovePick(int nStep);
-    void ChangePreset(int nDelta);
-    void SwitchFault(EZARN_DemoFault eFault);
     void RunViewerCommand(EZARN_TerminalCommand eCommand);
 
     ZARN_TerminalScreenState State() const;
@@ -83,8 +81,7 @@ private:
     CZARN_TerminalDialogKeys m_dialogKeys;
     CZARN_TerminalViewerKeys m_viewerKeys;
 
-    ZARN_TerminalPick m_pick;
-    bool m_bReading = true;
+    CZARN_DemoCommands m_commands;
     std::string m_strStatus;
     EZARN_TerminalEnd m_eEnd = EZARN_TerminalEnd::Running;
     int m_nEndSignal = 0;
