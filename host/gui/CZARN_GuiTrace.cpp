@@ -1,0 +1,73 @@
+#include "host/gui/CZARN_GuiTrace.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/gui/CZARN_GuiMainWindow.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kStateEvery{200};
+
+}  // namespace
+
+std::unique_ptr<CZARN_GuiTrace> CZARN_GuiTrace::FromEnvironment(std::string& strError) {
+    const char* pszPath = std::getenv("ZARN_DEMO_GUI_TRACE");
+    if (pszPath == nullptr || pszPath[0] == '\0') return nullptr;
+    std::FILE* pFile = std::fopen(pszPath, "w");
+    if (pFile == nullptr) {
+        strError = std::string("cannot write the trace ") + pszPath + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    return std::unique_ptr<CZARN_GuiTrace>(new CZARN_GuiTrace(pFile));
+}
+
+CZARN_GuiTrace::~CZARN_GuiTrace() {
+    std::fclose(m_pFile);
+}
+
+void CZARN_GuiTrace::Line(const std::string& line) {
+    std::fputs(line.c_str(), m_pFile);
+    std::fputc('\n', m_pFile);
+    std::fflush(m_pFile);
+}
+
+void CZARN_GuiTrace::Widgets(const CZARN_GuiMainWindow& window) {
+    m_nWidth = window.w();
+    m_nHeight = window.h();
+    Line("main-window w=" + std::to_string(m_nWidth) + " h=" + std::to_string(m_nHeight));
+    for (const auto& [name, r] : window.Widgets()) {
+        Line("widget " + name + " " + std::to_string(r.x) + " " + std::to_string(r.y) + " " +
+             std::to_string(r.w) + " " + std::to_string(r.h));
+    }
+}
+
+void CZARN_GuiTrace::Shown(const CZARN_GuiMainWindow& window, const ZARN_DemoScreenState& state) {
+    if (window.w() != m_nWidth || window.h() != m_nHeight) Widgets(window);
+    long nReads = 0;
+    long nGood = 0;
+    for (const ZARN_DemoGroupStatistics& group : state.groups) {
+        if (group.strName == "VUMeters") {
+            nReads = group.nReads;
+            nGood = group.nGood;
+        }
+    }
+    std::string values;
+    for (const ZARN_DemoLinkedValues& variable : state.settings) {
+        values += " " + variable.strName + "=";
+        for (std::size_t i = 0; i < variable.values.size(); ++i)
+            values += (i > 0 ? "," : "") + std::to_string(variable.values[i]);
+    }
+    const std::string strState = std::string("fault=") + ZARN_DemoFaultName(state.eFault) +
+                                 " reading=" + (state.bReading ? "on" : "off") + values;
+    if (strState == m_lastState && state.now - m_lastStateAt < kStateEvery) return;
+    m_lastState = strState;
+    m_lastStateAt = state.now;
+    Line("state reads=" + std::to_string(nReads) + " good=" + std::to_string(nGood) + " " + strState);
+}
+
+void CZARN_GuiTrace::Status(const std::string& strStatus) {
+    Line("status " + strStatus);
+}
