@@ -8,8 +8,14 @@ namespace zplat {
 
 void ButtonControl::Check() {
     for (ButtonControl* pOther : Dialog().RadioGroupOf(*this))
-        if (pOther != this) pOther->m_bChecked = false;
-    m_bChecked = true;
+        if (pOther != this) pOther->SetChecked(false);
+    SetChecked(true);
+}
+
+void ButtonControl::SetChecked(bool bChecked) {
+    if (m_bChecked == bChecked) return;
+    m_bChecked = bChecked;
+    Revise();
 }
 
 void ButtonControl::UserClick() {
@@ -28,7 +34,7 @@ LRESULT ButtonControl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (wParam == BST_CHECKED)
                 Check();
             else
-                m_bChecked = false;
+                SetChecked(false);
             return 0;
         default:
             return ControlWindow::DefWindowProc(message, wParam, lParam);

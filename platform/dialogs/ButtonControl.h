@@ -24,6 +24,7 @@ public:
 
 private:
     void Check();
+    void SetChecked(bool bChecked);
 
     bool m_bChecked = false;
 };

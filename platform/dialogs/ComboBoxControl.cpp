@@ -17,6 +17,7 @@ std::string ComboBoxControl::Text() const {
 
 void ComboBoxControl::ShowSelectionText() {
     const std::string strText = m_nSelection >= 0 ? m_entries[static_cast<std::size_t>(m_nSelection)] : "";
+    Revise();
     CWnd::DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strText.c_str()));
 }
 
@@ -31,6 +32,7 @@ int ComboBoxControl::AddEntry(const char* pszText) {
     }
     const int nIndex = static_cast<int>(place - m_entries.begin());
     m_entries.insert(place, strText);
+    Revise();
     if (m_nSelection >= nIndex) ++m_nSelection;  // the chosen entry stays chosen
     return nIndex;
 }
@@ -48,6 +50,7 @@ bool ComboBoxControl::UserOpen() {
     if (m_bDroppedDown) return false;
     NotifyParent(CBN_DROPDOWN);
     m_bDroppedDown = true;
+    Revise();
     return true;
 }
 
@@ -60,6 +63,7 @@ bool ComboBoxControl::UserClose(std::optional<int> nChoice) {
         ShowSelectionText();
     }
     m_bDroppedDown = false;
+    Revise();
     NotifyParent(CBN_CLOSEUP);
     if (bChanged) NotifyParent(CBN_SELCHANGE);
     return true;
@@ -67,6 +71,7 @@ bool ComboBoxControl::UserClose(std::optional<int> nChoice) {
 
 void ComboBoxControl::UserSetText(const std::string& strText) {
     m_nSelection = -1;
+    Revise();
     CWnd::DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strText.c_str()));
     NotifyParent(CBN_EDITUPDATE);
     NotifyParent(CBN_EDITCHANGE);
@@ -74,6 +79,10 @@ void ComboBoxControl::UserSetText(const std::string& strText) {
 
 void ComboBoxControl::UserTypeCharacter(char ch, bool bReplacesText) {
     UserSetText((bReplacesText ? std::string() : Text()) + ch);
+}
+
+void ComboBoxControl::UserEdit(const std::string& strText) {
+    if (Text() != strText) UserSetText(strText);
 }
 
 void ComboBoxControl::UserClear() {
@@ -118,6 +127,7 @@ LRESULT ComboBoxControl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
             // Losing the focus closes the list without a choice.
             if (m_bDroppedDown) {
                 m_bDroppedDown = false;
+                Revise();
                 NotifyParent(CBN_CLOSEUP);
             }
             NotifyParent(CBN_KILLFOCUS);

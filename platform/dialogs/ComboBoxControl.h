@@ -33,6 +33,7 @@ public:
     // As for an edit (EditControl.h), with CBN_EDITUPDATE and CBN_EDITCHANGE; the selection goes.
     void UserTypeCharacter(char ch, bool bReplacesText);
     void UserClear();
+    void UserEdit(const std::string& strText);
 
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -10,6 +10,11 @@ void ControlWindow::NotifyParent(WORD wCode) {
                    reinterpret_cast<LPARAM>(hwndSelf));
 }
 
+LRESULT ControlWindow::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTEXT) Revise();
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
 LRESULT ControlWindow::NotifyParent(NMHDR& header, UINT uCode) {
     CWnd* pParent = GetParent();
     if (pParent == nullptr) return 0;

@@ -4,6 +4,7 @@
 // on what it leaves to the default handling, so the state stays here.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/dialogs/DialogTemplate.h"
@@ -26,7 +27,17 @@ public:
     // Whether a click gives it the focus.
     virtual bool TakesFocus() const { return true; }
 
+    // Moves on at every change of what the control holds (its text, entries, choice, drop-down,
+    // columns, rows, selection, check), by the program or the user, and may move when a call
+    // changed nothing; a renderer that shows the control compares it with the one it last showed.
+    std::uint64_t Revision() const { return m_nRevision; }
+
+    // Keeps the window text's changes in the revision.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 protected:
+    void Revise() { ++m_nRevision; }
+
     // WM_COMMAND to the parent with this control's id and window.
     void NotifyParent(WORD wCode);
     // WM_NOTIFY to the parent; fills in the header. Gives the parent's result.
@@ -35,6 +46,7 @@ protected:
 private:
     DialogState& m_dialog;
     DialogItem m_item;
+    std::uint64_t m_nRevision = 0;
 };
 
 // The control for a template item, of the class its kind asks for.

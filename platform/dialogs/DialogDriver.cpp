@@ -88,6 +88,20 @@ bool DialogDriver::Type(int nId, std::string_view text) {
     return true;
 }
 
+bool DialogDriver::Edit(int nId, std::string_view text) {
+    ControlWindow* pControl = UsableControl(m_dialog, nId);
+    auto* pEdit = dynamic_cast<EditControl*>(pControl);
+    auto* pCombo = dynamic_cast<ComboBoxControl*>(pControl);
+    if (pEdit == nullptr && pCombo == nullptr) return false;
+    m_dialog.State().MoveFocus(pControl);
+    if (!Focused(m_dialog, *pControl)) return true;
+    if (pEdit != nullptr)
+        pEdit->UserEdit(std::string(text));
+    else
+        pCombo->UserEdit(std::string(text));
+    return true;
+}
+
 bool DialogDriver::SelectEntry(int nComboId, int nIndex) {
     auto* pCombo = UsableControlOf<ComboBoxControl>(m_dialog, nComboId);
     if (pCombo == nullptr || nIndex < 0 || nIndex >= static_cast<int>(pCombo->Entries().size())) return false;

@@ -34,6 +34,11 @@ public:
     // break in a multi-line edit with ES_WANTRETURN, PressEnter anywhere else, after which the
     // typing stops when the dialog ended). An empty text deletes what the field holds.
     bool Type(int nId, std::string_view text);
+    // Into an edit or a combo box's edit field, which gets the focus: one edit that leaves text in
+    // the field, wherever the user typed, deleted or pasted (a display's field edits in place): one
+    // change with its notifications, none when the field holds text already. Line breaks are
+    // "\r\n", as in the field's text; "\n" is no key here.
+    bool Edit(int nId, std::string_view text);
     // A combo box: picks the entry with the keyboard, the list closed (CBN_SELCHANGE).
     bool SelectEntry(int nComboId, int nIndex);
     // A combo box: opens the drop-down (CBN_DROPDOWN), then closes it with a choice or without

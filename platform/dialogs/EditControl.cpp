@@ -11,6 +11,7 @@ std::string EditControl::Text() const {
 }
 
 void EditControl::UserSetText(const std::string& strText) {
+    Revise();
     CWnd::DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strText.c_str()));
     NotifyParent(EN_UPDATE);
     NotifyParent(EN_CHANGE);
@@ -22,6 +23,10 @@ void EditControl::UserTypeCharacter(char ch, bool bReplacesText) {
 
 void EditControl::UserClear() {
     if (!Text().empty()) UserSetText(std::string());
+}
+
+void EditControl::UserEdit(const std::string& strText) {
+    if (Text() != strText) UserSetText(strText);
 }
 
 void EditControl::UserBreakLine() {

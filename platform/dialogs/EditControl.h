@@ -25,6 +25,9 @@ public:
     void UserClear();
     // Enter where it breaks the line.
     void UserBreakLine();
+    // One edit that leaves strText in the field (a key typed or deleted anywhere, a paste): one
+    // change with its notifications; nothing when the field holds strText already.
+    void UserEdit(const std::string& strText);
 
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -23,6 +23,7 @@ int ListViewControl::InsertColumn(int nColumn, const LVCOLUMNA& column) {
     if (column.mask & LVCF_FMT) added.nFormat = column.fmt;
     if (column.mask & LVCF_WIDTH) added.nWidth = std::max(column.cx, 0);
     m_columns.insert(m_columns.begin() + nIndex, added);
+    Revise();
     for (Row& row : m_rows)
         if (nIndex < static_cast<int>(row.texts.size()))
             row.texts.insert(row.texts.begin() + nIndex, std::string());
@@ -35,6 +36,7 @@ int ListViewControl::InsertRow(const LVITEMA& item) {
     Row row;
     row.texts.emplace_back((item.mask & LVIF_TEXT) && item.pszText != nullptr ? item.pszText : "");
     m_rows.insert(m_rows.begin() + nIndex, std::move(row));
+    Revise();
     return nIndex;
 }
 
@@ -46,6 +48,7 @@ bool ListViewControl::SetText(int nRow, const LVITEMA& item) {
     std::vector<std::string>& texts = m_rows[static_cast<std::size_t>(nRow)].texts;
     if (nColumn >= static_cast<int>(texts.size())) texts.resize(static_cast<std::size_t>(nColumn) + 1);
     texts[static_cast<std::size_t>(nColumn)] = item.pszText != nullptr ? item.pszText : "";
+    Revise();
     return true;
 }
 
@@ -60,8 +63,10 @@ int ListViewControl::CopyText(int nRow, LVITEMA& item) const {
 
 void ListViewControl::UserRightClick(int nRow) {
     const bool bOnRow = nRow >= 0 && nRow < static_cast<int>(m_rows.size());
-    if (bOnRow)
+    if (bOnRow) {
         for (std::size_t i = 0; i < m_rows.size(); ++i) m_rows[i].bSelected = static_cast<int>(i) == nRow;
+        Revise();
+    }
     NMITEMACTIVATE activate{};
     activate.iItem = bOnRow ? nRow : -1;
     activate.iSubItem = 0;
@@ -78,6 +83,7 @@ LRESULT ListViewControl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
             return static_cast<LRESULT>(m_rows.size());
         case LVM_DELETEALLITEMS:
             m_rows.clear();
+            Revise();
             return TRUE;
         case LVM_INSERTCOLUMNA: {
             const auto* pColumn = reinterpret_cast<const LVCOLUMNA*>(lParam);

@@ -43,6 +43,10 @@ int MessageBoxRequest::CloseAnswer() const {
     return DefaultButton();
 }
 
+MessageBoxSession::~MessageBoxSession() {
+    if (m_closed) m_closed();
+}
+
 void MessageBoxSession::Answer(int nButton) {
     if (m_bEnded) return;
     m_bEnded = true;

@@ -2,6 +2,7 @@
 // nested loop on the calling thread while the presenter waits, so timers and messages go on.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,17 +36,26 @@ struct MessageBoxRequest {
 class MessageBoxSession {
 public:
     MessageBoxSession(const MessageBoxRequest& request, ModalLoop& loop) : m_request(request), m_loop(loop) {}
+    // The session goes when its box's loop has returned, however the box ended (an answer, its
+    // owner's end, a quit); then its closed handler runs, on the box's thread.
+    ~MessageBoxSession();
+    MessageBoxSession(const MessageBoxSession&) = delete;
+    MessageBoxSession& operator=(const MessageBoxSession&) = delete;
     const MessageBoxRequest& Request() const { return m_request; }
     ModalLoop& Loop() { return m_loop; }
     void Answer(int nButton);
     // Ends the box with 0, no button: its owner window is being destroyed.
     void CloseForLostOwner();
     bool IsOpen() const { return !m_bEnded; }
+    // What a presenter that shows the box does once it is over: take its window down. Set it in
+    // Present; nothing may act on the session inside it.
+    void SetClosedHandler(std::function<void()> closed) { m_closed = std::move(closed); }
 
 private:
     const MessageBoxRequest& m_request;
     ModalLoop& m_loop;
     bool m_bEnded = false;
+    std::function<void()> m_closed;
 };
 
 class Presenter {
