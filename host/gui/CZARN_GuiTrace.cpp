@@ -1,15 +1,42 @@
 #include "host/gui/CZARN_GuiTrace.h"
 
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "host/gui/CZARN_GuiMainWindow.h"
+#include "platform/dialogs/MessageBoxStyles.h"
+#include "platform/render/fltk/FltkControlView.h"
+#include "platform/render/fltk/FltkDialogWindow.h"
+#include "platform/render/fltk/FltkMessageBox.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds kStateEvery{200};
+
+// One line: line breaks as "\\n", backslashes doubled.
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c != '\r') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Rect(const Fl_Widget& widget) {
+    return std::to_string(widget.x()) + " " + std::to_string(widget.y()) + " " + std::to_string(widget.w()) +
+           " " + std::to_string(widget.h());
+}
 
 }  // namespace
 
@@ -62,10 +89,37 @@ void CZARN_GuiTrace::Shown(const CZARN_GuiMainWindow& window, const ZARN_DemoScr
     }
     const std::string strState = std::string("fault=") + ZARN_DemoFaultName(state.eFault) +
                                  " reading=" + (state.bReading ? "on" : "off") + values;
-    if (strState == m_lastState && state.now - m_lastStateAt < kStateEvery) return;
-    m_lastState = strState;
-    m_lastStateAt = state.now;
-    Line("state reads=" + std::to_string(nReads) + " good=" + std::to_string(nGood) + " " + strState);
+    if (strState != m_lastState || state.now - m_lastStateAt >= kStateEvery) {
+        m_lastState = strState;
+        m_lastStateAt = state.now;
+        Line("state reads=" + std::to_string(nReads) + " good=" + std::to_string(nGood) + " " + strState);
+    }
+    Windows(state.now);
+}
+
+void CZARN_GuiTrace::Windows(zplat::TimePoint now) {
+    std::string windows;
+    for (Fl_Window* pWindow = Fl::first_window(); pWindow != nullptr; pWindow = Fl::next_window(pWindow)) {
+        const std::string strLabel = pWindow->label() != nullptr ? pWindow->label() : "";
+        if (const auto* pDialog = dynamic_cast<const zplat::FltkDialogWindow*>(pWindow)) {
+            windows += "window dialog \"" + strLabel + "\" " + Rect(*pWindow) + "\n";
+            for (const auto& pView : pDialog->Views()) {
+                windows += "view " + std::to_string(pView->Id()) + " " + Rect(pView->Widget()) + " " +
+                           Escaped(pView->ShownText()) + "\n";
+            }
+        } else if (auto* pBox = dynamic_cast<zplat::FltkMessageBox*>(pWindow)) {
+            windows += "window box \"" + strLabel + "\" " + Rect(*pWindow) + "\n";
+            windows += "box-text " + Escaped(pBox->ShownText()) + "\n";
+            for (const int nButton : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO}) {
+                if (const Fl_Button* pButton = pBox->ButtonOf(nButton))
+                    windows += "button " + std::to_string(nButton) + " " + Rect(*pButton) + "\n";
+            }
+        }
+    }
+    if (windows == m_lastWindows || now - m_lastWindowsAt < kStateEvery) return;
+    m_lastWindows = windows;
+    m_lastWindowsAt = now;
+    Line("windows\n" + windows + "end-windows");
 }
 
 void CZARN_GuiTrace::Status(const std::string& strStatus) {

@@ -1,8 +1,10 @@
 // CZARN_GuiTrace: the window front end's test mode. With ZARN_DEMO_GUI_TRACE naming a file, the
 // front end writes there, a line at a time and at once, what a test driving it with a mouse and a
 // keyboard needs to know: where the main window's widgets are (window coordinates), the status
-// line after each command, and the polled group's reads, the fault and whether a box is open
-// whenever one of them changed (at most five times a second).
+// line after each command, the polled group's reads, the fault and the settings whenever one of
+// them changed, and the control's windows that show (FLTK's dialog and box windows: where each
+// control's widgets are and what they show, a box's text and buttons) whenever that changed; at
+// most five times a second each.
 #pragma once
 
 #include <cstdio>
@@ -31,10 +33,13 @@ public:
 private:
     explicit CZARN_GuiTrace(std::FILE* pFile) : m_pFile(pFile) {}
     void Widgets(const CZARN_GuiMainWindow& window);
+    void Windows(zplat::TimePoint now);
 
     std::FILE* m_pFile;
     int m_nWidth = 0;
     int m_nHeight = 0;
     std::string m_lastState;
     zplat::TimePoint m_lastStateAt{};
+    std::string m_lastWindows;
+    zplat::TimePoint m_lastWindowsAt{};
 };

@@ -11,7 +11,7 @@
 #include "host/gui/CZARN_GuiFrontEnd.h"
 #include "host/gui/CZARN_GuiTrace.h"
 #include "platform/render/fltk/FltkDisplay.h"
-#include "platform/render/fltk/FltkLoopBridge.h"
+#include "platform/render/fltk/FltkPresenter.h"
 
 namespace {
 
@@ -31,8 +31,11 @@ int ZARN_DemoRunGui(const ZARN_DemoOptions& options, std::ostream& out, std::ost
         err << "zarn-demo: --simulated-time needs --headless: the window runs on the system clock\n";
         return kWrongUse;
     }
-    std::unique_ptr<zplat::FltkLoopBridge> pBridge = zplat::FltkLoopBridge::Open();
-    if (!pBridge) {
+    // The control's dialogs and boxes become windows while it stands: from before the host starts
+    // (debug mode opens the viewer during the description's load) to after it has gone (its end
+    // closes the viewer).
+    const std::unique_ptr<zplat::FltkPresenter> pPresenter = zplat::FltkPresenter::TryInstall();
+    if (!pPresenter) {
         const char* pszDisplay = std::getenv("DISPLAY");
         err << "zarn-demo: the window needs an X display, and "
             << (pszDisplay == nullptr || pszDisplay[0] == '\0'
@@ -47,8 +50,6 @@ int ZARN_DemoRunGui(const ZARN_DemoOptions& options, std::ostream& out, std::ost
         err << "zarn-demo: " << strError << '\n';
         return kCannotStart;
     }
-    // The presenters are there before the host starts (debug mode opens the viewer during the
-    // description's load) and after it has gone (its end closes the viewer).
     CZARN_DemoHost host(options);
     if (!host.Start(strError)) {
         err << "zarn-demo: " << strError << '\n';
@@ -60,6 +61,7 @@ int ZARN_DemoRunGui(const ZARN_DemoOptions& options, std::ostream& out, std::ost
     int nSignal = 0;
     {
         CZARN_GuiFrontEnd frontEnd(host, signals, pTrace.get());
+        frontEnd.SetBoxOpen([&presenter = *pPresenter] { return presenter.OpenBoxes() > 0; });
         if (!frontEnd.Begin(strError)) {
             err << "zarn-demo: " << strError << '\n';
             return kCannotStart;
