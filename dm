@@ -22,6 +22,10 @@
 #   ./dm fuzz [target] [seconds]         build the fuzz targets (clang) and run one or all of them
 #                                        for the seconds given (60 each), from a copy of the seed
 #                                        corpus in build/fuzz/run/<target>; fails on a crash
+#   ./dm screenshots                     build the demo host and take the docs' screenshots of its
+#                                        window front end under a virtual X display (Xvfb): the
+#                                        main window, the viewer, the configuration dialog, into
+#                                        docs/images/
 #   ./dm build [preset]                  configure and build only
 #   ./dm package                         build the Debian package of the install (runtime, tools,
 #                                        headers, examples) in build/default/package, then check
@@ -106,6 +110,13 @@ run_demo() {
         [ "$seconds" -eq 0 ] && args+=(--seconds 10)
     fi
     exec build/default/bin/zarn-demo "${args[@]}"
+}
+
+# The docs' screenshots of the window front end (tools/demo_screenshots.sh), from a build with FLTK.
+run_screenshots() {
+    cmake --preset default "${CMAKE_ARGS[@]}" -DZARN_FLTK=ON >/dev/null
+    cmake --build --preset default -j "$JOBS" --target zarn-demo >&2
+    tools/demo_screenshots.sh build/default/bin/zarn-demo build/default/lib/zarn/ZARN_DataManager.OCX docs/images
 }
 
 run_default_tests() {
@@ -284,6 +295,7 @@ case "$cmd" in
         ;;
     fuzz) ensure_deps; run_fuzz "$@" ;;
     package) ensure_deps; run_package ;;
+    screenshots) ensure_deps; run_screenshots ;;
     bench)
         ensure_deps
         build bench

@@ -32,7 +32,10 @@ CZARN_GuiStatisticsTable::CZARN_GuiStatisticsTable(int x, int y, int w, int h) :
 
 void CZARN_GuiStatisticsTable::SetRows(const std::vector<Row>& newRows) {
     if (newRows == m_rows) return;
-    if (newRows.size() != m_rows.size()) rows(static_cast<int>(newRows.size()));
+    if (newRows.size() != m_rows.size()) {
+        rows(static_cast<int>(newRows.size()));
+        row_height_all(kZARN_GuiRowHeight);  // rows come with FLTK's height
+    }
     m_rows = newRows;
     redraw();
 }

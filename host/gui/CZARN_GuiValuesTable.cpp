@@ -49,7 +49,10 @@ void CZARN_GuiValuesTable::SetValues(const std::vector<ZARN_DemoLinkedValues>& v
     for (const ZARN_DemoLinkedValues& variable : variables) nMost = std::max(nMost, variable.values.size());
     m_variables = variables;
     m_pick = pick;
-    if (bShape) rows(static_cast<int>(m_variables.size()));
+    if (bShape) {
+        rows(static_cast<int>(m_variables.size()));
+        row_height_all(kZARN_GuiRowHeight);  // rows come with FLTK's height
+    }
     if (m_eColumns == EZARN_GuiValuesColumns::PerPosition && nMost != nMostBefore) {
         cols(1 + static_cast<int>(std::max<std::size_t>(nMost, 1)));
         FitColumns();
