@@ -49,6 +49,8 @@ public:
 
     // The widgets a user acts on, by name, and where they are in the window: for the test mode.
     std::vector<std::pair<std::string, ZARN_GuiRect>> Widgets() const;
+    CZARN_GuiValuesTable& PresetTable() const { return *m_pPreset; }
+    CZARN_GuiNumberInput& ValueField() const { return *m_pValue; }
 
     void resize(int x, int y, int w, int h) override;
     int handle(int nEvent) override;

@@ -3,13 +3,25 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
-CZARN_GuiNumberInput::CZARN_GuiNumberInput(int x, int y, int w, int h) : Fl_Int_Input(x, y, w, h) {
-    // Not in the keyboard's focus order: a click gives it the focus (Fl_Input_ takes it then).
-    clear_visible_focus();
-}
+CZARN_GuiNumberInput::CZARN_GuiNumberInput(int x, int y, int w, int h) : Fl_Int_Input(x, y, w, h) {}
 
 int CZARN_GuiNumberInput::handle(int nEvent) {
-    if (nEvent != FL_KEYBOARD) return Fl_Int_Input::handle(nEvent);
+    switch (nEvent) {
+        case FL_PUSH: {
+            // A click gives it the focus (FLTK's input takes it then)...
+            m_bClicked = true;
+            const int nUsed = Fl_Int_Input::handle(nEvent);
+            m_bClicked = false;
+            return nUsed;
+        }
+        case FL_FOCUS:
+            // ...and nothing else does: not the window's first focus, nor Tab from elsewhere.
+            return m_bClicked || Fl::focus() == this ? Fl_Int_Input::handle(nEvent) : 0;
+        case FL_KEYBOARD:
+            break;
+        default:
+            return Fl_Int_Input::handle(nEvent);
+    }
     switch (Fl::event_key()) {
         case FL_Enter:
         case FL_KP_Enter:

@@ -17,4 +17,5 @@ public:
 
 private:
     std::function<void()> m_onEnter;
+    bool m_bClicked = false;  // in the handling of a click
 };
