@@ -2,6 +2,9 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -43,9 +46,21 @@ std::string Rect(const Fl_Widget& widget) {
 std::unique_ptr<CZARN_GuiTrace> CZARN_GuiTrace::FromEnvironment(std::string& strError) {
     const char* pszPath = std::getenv("ZARN_DEMO_GUI_TRACE");
     if (pszPath == nullptr || pszPath[0] == '\0') return nullptr;
-    std::FILE* pFile = std::fopen(pszPath, "w");
+    // A regular file only: a FIFO would keep the start waiting for a reader, or the loop for one
+    // that reads slowly (opened without waiting, then checked).
+    const int fd = open(pszPath, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat status {};
+    if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        strError = std::string("cannot write the trace ") + pszPath + ": " +
+                   (fd < 0 ? std::strerror(errno) : "not a regular file");
+        if (fd >= 0) close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* pFile = fdopen(fd, "w");
     if (pFile == nullptr) {
         strError = std::string("cannot write the trace ") + pszPath + ": " + std::strerror(errno);
+        close(fd);
         return nullptr;
     }
     return std::unique_ptr<CZARN_GuiTrace>(new CZARN_GuiTrace(pFile));
