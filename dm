@@ -195,8 +195,10 @@ run_bench_check() {
 valgrind_one() {
     local bin=$1 log="build/default/${1##*/}.valgrind.log"
     echo "dm: valgrind ${bin##*/}"
+    # FLTK's font libraries keep blocks for the process that valgrind counts lost (the file says which).
     if valgrind --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect \
-        --track-origins=yes --suppressions=tests/support/valgrind.supp "$bin" --gtest_brief=1 >"$log" 2>&1; then
+        --track-origins=yes --suppressions=tests/support/valgrind.supp --suppressions=tests/gui/fltk-libraries.supp \
+        "$bin" --gtest_brief=1 >"$log" 2>&1; then
         echo passed >"$log.result"
     else
         echo failed >"$log.result"

@@ -138,6 +138,9 @@ protected:
         if (m_child == 0) {
             setenv("ZARN_DEMO_GUI_TRACE", m_trace.c_str(), 1);
             setenv("ZARN_ERROR_LOG", log.c_str(), 1);
+            // In the sanitized build: fontconfig's blocks under FLTK's fonts are no leak of the
+            // program's (fltk-libraries.lsan).
+            setenv("LSAN_OPTIONS", "suppressions=" ZARN_LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
             const int nOut = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int nErr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int nIn = open("/dev/null", O_RDONLY);

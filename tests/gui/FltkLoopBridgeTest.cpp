@@ -10,6 +10,8 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -18,6 +20,7 @@
 
 #include "platform/loop/CWnd.h"
 #include "platform/loop/Clock.h"
+#include "platform/loop/FileDescriptorWatch.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/render/fltk/FltkLoopBridge.h"
 #include "tests/gui/FltkFixture.h"
@@ -161,6 +164,25 @@ TEST_F(FltkLoopBridgeTest, AnotherThreadsSendReachesALoopWaitingOnTheDisplay) {
     EXPECT_TRUE(RunUntil([&] { return target.bGot; }, 30s));
     sender.join();
     EXPECT_EQ(result, 42);
+}
+
+// Another watched descriptor (the terminal's keys) is served in the same wait as the display.
+TEST_F(FltkLoopBridgeTest, AnotherWatchedDescriptorIsServedBesideTheDisplay) {
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_NONBLOCK | O_CLOEXEC), 0);
+    int nKeys = 0;
+    FileDescriptorWatch keys(fds[0], POLLIN, [&](int fd, short) {
+        char buffer[16];
+        while (read(fd, buffer, sizeof(buffer)) > 0) ++nKeys;
+    });
+    std::thread typist([&] { ASSERT_EQ(write(fds[1], "k", 1), 1); });
+    EXPECT_TRUE(RunUntil([&] { return nKeys == 1; }, 30s));
+    typist.join();
+    SendKeyFromAnotherClient();
+    EXPECT_TRUE(RunUntil([&] { return box->nKeys == 1; }, 30s));
+    keys.Reset();
+    close(fds[0]);
+    close(fds[1]);
 }
 
 // While a button is held FLTK's timeouts run on a loop timer; once it is let go the timer stops.

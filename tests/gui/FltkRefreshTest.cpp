@@ -12,10 +12,13 @@
 #include "platform/core/CRect.h"
 #include "platform/dialogs/DialogDriver.h"
 #include "platform/dialogs/DialogState.h"
+#include "platform/dialogs/ListViewControl.h"
+#include "platform/render/fltk/FltkMessageBox.h"
 #include "tests/platform/dialogs/FormDialog.h"
 #include "tests/support/FakeDisplayManager.h"
 #include "tests/support/ReadingFixture.h"
 #include "ui/CVariableDlg.h"
+#include "ui/ConfigTemplate.h"
 #include "ui/ViewerTemplate.h"
 
 namespace zplat::test {
@@ -149,8 +152,44 @@ protected:
     FltkDialogWindow& Window() const { return *presenter->WindowOf(*ctrl->m_pVariableDlg); }
     FltkControlView& View(int nId) const { return *Window().ViewOf(nId); }
 
+    // Runs inside the next loop that has nothing else to do: a timer due at once on the manual clock.
+    void WhenTheNextLoopWaits(std::function<void()> inside) {
+        if (!m_inside.m_hWnd) {
+            ASSERT_TRUE(m_inside.CreateTargetWindow());
+        }
+        m_inside.onTimer = std::move(inside);
+        m_inside.SetTimer(1, USER_TIMER_MINIMUM);
+    }
+    FltkDialogWindow* WindowCaptioned(const std::string& caption) const {
+        for (FltkDialogWindow* pWindow : presenter->Windows())
+            if (pWindow->label() != nullptr && caption == pWindow->label()) return pWindow;
+        return nullptr;
+    }
+    // Picks the first group with the drop-down.
+    void PickFirstGroup() {
+        FltkDialogWindow& window = Window();
+        const Fl_Widget& combo = View(IDC_GROUP_COMBO).Widget();
+        ClickAt(window, combo.x() + combo.w() - 5, combo.y() + 5);
+        PumpMessages();
+        ClickAt(window, combo.x() + 10, combo.y() + 21 + 1 + 6);
+        PumpMessages();
+    }
+
     zarn::test::FakeDisplayManager display;
     std::unique_ptr<FltkPresenter> presenter;
+
+private:
+    struct Inside final : CWnd {
+        std::function<void()> onTimer;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_TIMER && wParam == 1) {
+                KillTimer(1);
+                if (const std::function<void()> run = std::move(onTimer)) run();
+                return 0;
+            }
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } m_inside;
 };
 
 TEST_F(FltkViewer, TheUserPicksAGroupAndAFormatAndTheRefreshShowsTheValues) {
@@ -177,6 +216,47 @@ TEST_F(FltkViewer, TheUserPicksAGroupAndAFormatAndTheRefreshShowsTheValues) {
     EXPECT_EQ(View(IDC_RADIO_HEX).ShownText(), "(*) HEX");
     EXPECT_EQ(View(IDC_RADIO_DEC).ShownText(), "( ) DEC");
     EXPECT_EQ(View(IDC_VARIABLE_LIST).ShownText(), "Variable Name|Value\nLEVEL|FF \nGAIN|0 ");
+}
+
+// A right-click on a row opens the configuration dialog, modal, from inside the right-click's
+// action; its own input runs inside its loop, a bad number is refused with the complaint box (a
+// box inside the dialog inside the viewer's action), and Escape closes it.
+TEST_F(FltkViewer, ARightClickOpensTheConfigurationDialogWhoseInputRunsInsideIt) {
+    PickFirstGroup();
+    std::string complaint;
+    bool bClosed = false;
+    WhenTheNextLoopWaits([&] {
+        FltkDialogWindow* pConfig = WindowCaptioned("Control configuration");
+        ASSERT_NE(pConfig, nullptr);
+        EXPECT_TRUE(pConfig->shown());
+        EXPECT_TRUE(pConfig->IsModalDialog());
+        FltkControlView* pUpper = pConfig->ViewOf(IDC_PHYS_UPPER);
+        ASSERT_NE(pUpper, nullptr);
+        ClickOn(*pConfig, pUpper->Widget());
+        PressKey(*pConfig, 'a', "\x01", FL_CTRL);  // select all
+        TypeKeys(*pConfig, "x");
+        ClickOn(*pConfig, pConfig->ViewOf(IDOK)->Widget());
+        // The complaint's loop runs inside the OK the click queued.
+        WhenTheNextLoopWaits([&, pConfig] {
+            FltkMessageBox* pBox = presenter->OpenBox();
+            ASSERT_NE(pBox, nullptr);
+            complaint = pBox->ShownText();
+            PressKey(*pBox, FL_Enter);
+            WhenTheNextLoopWaits([&, pConfig] {
+                EXPECT_EQ(presenter->OpenBoxes(), 0u);
+                EXPECT_EQ(WindowCaptioned("Control configuration"), pConfig) << "a refused OK keeps it open";
+                PressKey(*pConfig, FL_Escape, "\x1b");
+                bClosed = true;
+            });
+        });
+    });
+    const Fl_Widget& list = View(IDC_VARIABLE_LIST).Widget();
+    ClickAt(Window(), list.x() + 20, list.y() + 2 + kListHeaderHeight + 5, 3);
+    PumpMessages();
+    EXPECT_TRUE(bClosed);
+    EXPECT_EQ(complaint, "Please enter an integer.");
+    EXPECT_EQ(WindowCaptioned("Control configuration"), nullptr);
+    EXPECT_EQ(presenter->Windows().size(), 1u);
 }
 
 // The border dragged: the viewer's layout puts the list 50 pixels from the top, as wide and as

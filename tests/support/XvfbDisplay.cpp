@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,8 +79,13 @@ void Launch(Server& server) {
     // a copy of a threaded process.
     const std::string displayFd = std::to_string(fds[1]);
     const int nNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t parent = getpid();
     const pid_t pid = nNull < 0 ? -1 : fork();
     if (pid == 0) {
+        // The server ends with the test program, also one that a timeout or a signal ended
+        // before its tests were over.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(127);
         // The write end stays open across the exec; everything the server says goes nowhere.
         fcntl(fds[1], F_SETFD, 0);
         dup2(nNull, 0);

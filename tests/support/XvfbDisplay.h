@@ -1,8 +1,9 @@
 // XvfbDisplay: a virtual X display for the tests of real windows. The first test that asks starts
 // Xvfb, which picks a free display number itself and tells it once it accepts connections
 // (-displayfd), so nothing guesses a number or waits a fixed time; DISPLAY then names it for the
-// rest of the program, and the server is stopped when the program's tests are over. Without Xvfb
-// installed, or when it cannot start, the tests that need it skip.
+// rest of the program, and the server is stopped when the program's tests are over, or when the
+// program ends otherwise (a timeout, a signal). Without Xvfb installed, or when it cannot start,
+// the tests that need it skip.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/dialogs/ButtonControl.h"
@@ -30,6 +31,7 @@ class PushButton final : public Fl_Button {
 public:
     PushButton() : Fl_Button(0, 0, 1, 1) {
         labelsize(kFltkTextSize);
+        labelfont(kFltkTextFont);
         box(FL_UP_BOX);
     }
     bool bDefault = false;
@@ -88,6 +90,7 @@ class RadioButton final : public Fl_Round_Button {
 public:
     RadioButton() : Fl_Round_Button(0, 0, 1, 1) {
         labelsize(kFltkTextSize);
+        labelfont(kFltkTextFont);
         when(FL_WHEN_NEVER);
     }
     std::function<void(int nStep)> onClick;  // 0: this one; 1, -1: the next or previous one
@@ -157,14 +160,16 @@ class GroupBox final : public Fl_Widget {
 public:
     GroupBox() : Fl_Widget(0, 0, 1, 1) {
         labelsize(kFltkTextSize);
+        labelfont(kFltkTextFont);
         clear_visible_focus();
     }
+    std::string text;
     void draw() override {
         const int nHalf = kFltkTextSize / 2;
         fl_draw_box(FL_ENGRAVED_FRAME, x(), y() + nHalf, w(), std::max(h() - nHalf, 2), FL_BACKGROUND_COLOR);
-        const char* pszText = label();
-        if (pszText == nullptr || *pszText == '\0') return;
-        fl_font(labelfont(), labelsize());
+        const char* pszText = text.c_str();
+        if (*pszText == '\0') return;
+        fl_font(kFltkTextFont, kFltkTextSize);
         const int nWidth = static_cast<int>(fl_width(pszText)) + 4;
         fl_color(FL_BACKGROUND_COLOR);
         fl_rectf(x() + 6, y(), nWidth, labelsize() + 2);
@@ -179,11 +184,12 @@ public:
     GroupBoxView(FltkViewHost& host, HWND hwndDialog, const ControlWindow& control)
         : FltkControlView(host, hwndDialog, control), m_pBox(AddFltkWidget<GroupBox>(host)) {}
     Fl_Widget& Widget() override { return *m_pBox; }
+    std::string ShownText() override { return m_pBox->text; }
 
 protected:
     void ShowContent(const ControlWindow& control) override {
-        m_pBox->copy_label(FltkWindowText(control).c_str());
-        m_pBox->align(FL_ALIGN_TOP_LEFT);
+        // Drawn by the box itself, on its top line: FLTK draws no label for it.
+        m_pBox->text = FltkWindowText(control);
         m_pBox->redraw();
     }
 

@@ -44,6 +44,7 @@ class ComboField final : public Fl_Input {
 public:
     ComboField() : Fl_Input(0, 0, 1, 1) {
         textsize(kFltkTextSize);
+        textfont(kFltkTextFont);
         when(FL_WHEN_CHANGED);
     }
     std::function<void()> onPush;
@@ -99,7 +100,7 @@ public:
     void draw() override {
         draw_box();
         fl_push_clip(x() + 1, y() + 1, w() - 2, h() - 2);
-        fl_font(FL_HELVETICA, kFltkTextSize);
+        fl_font(kFltkTextFont, kFltkTextSize);
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const int nTop = y() + 1 + static_cast<int>(i) * kEntryHeight;
             if (nTop > y() + h()) break;

@@ -41,8 +41,9 @@ void FltkControlView::ShowVisible(bool bVisible) {
         Widget().hide();
 }
 
-void FltkControlView::Sync(const ControlWindow& control, const DialogState& state, bool bDialogShown,
+bool FltkControlView::Sync(const ControlWindow& control, const DialogState& state, bool bDialogShown,
                            bool bForce) {
+    bool bShown = false;
     RECT rect{};
     control.GetWindowRect(&rect);
     const POINT origin = m_host.Origin();
@@ -53,6 +54,7 @@ void FltkControlView::Sync(const ControlWindow& control, const DialogState& stat
         m_shownPlace = place;
         Place(place.left, place.top, place.right - place.left, place.bottom - place.top);
         m_host.Window().redraw();
+        bShown = true;
     }
     // Its own style, within its dialog: the top-level dialog decides whether the window shows.
     const int nVisible = bDialogShown && (control.GetStyle() & WS_VISIBLE) != 0 ? 1 : 0;
@@ -60,13 +62,16 @@ void FltkControlView::Sync(const ControlWindow& control, const DialogState& stat
         m_nShownVisible = nVisible;
         ShowVisible(nVisible != 0);
         m_host.Window().redraw();
+        bShown = true;
     }
     if (bForce || !m_bShownOnce || control.Revision() != m_nShownRevision) {
         m_bShownOnce = true;
         m_nShownRevision = control.Revision();
         ShowContent(control);
+        bShown = true;
     }
     ShowDialogState(control, state);
+    return bShown;
 }
 
 std::unique_ptr<FltkControlView> MakeFltkControlView(FltkViewHost& host, HWND hwndDialog,

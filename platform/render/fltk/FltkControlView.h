@@ -19,6 +19,7 @@
 //                 Focus, a right click RightClickRow with the row under the pointer (-1 below)
 #pragma once
 
+#include <FL/Enumerations.H>
 #include <FL/Fl_Widget.H>
 
 #include <cstdint>
@@ -75,7 +76,8 @@ public:
     // dialog that shows, bDialogShown), and what it holds when its revision moved since it was
     // last shown (or always, with bForce); and what its dialog's state says of it (the default
     // button).
-    void Sync(const ControlWindow& control, const DialogState& state, bool bDialogShown, bool bForce);
+    // True when it showed anything anew.
+    bool Sync(const ControlWindow& control, const DialogState& state, bool bDialogShown, bool bForce);
 
 protected:
     // The control's place in the window changed.
@@ -104,7 +106,9 @@ private:
 std::unique_ptr<FltkControlView> MakeFltkControlView(FltkViewHost& host, HWND hwndDialog,
                                                      const ControlWindow& control);
 
-// The size the widgets' text is drawn in, in pixels: it fits the 13-pixel lines of the dialog font.
+// The face and size the widgets' text is drawn in: a narrow sans face (FltkDisplay.cpp names it)
+// at 11 pixels, which fits the 13-pixel lines and the widths of the dialog font's templates.
+inline constexpr Fl_Font kFltkTextFont = FL_FREE_FONT;
 inline constexpr int kFltkTextSize = 11;
 
 }  // namespace zplat

@@ -204,12 +204,20 @@ void FltkDialogWindow::Sync() {
     }
     m_modelPlace = place;
 
+    bool bAnyShown = false;
     for (const auto& pView : m_views) {
         const ControlWindow* pControl = pView->Control();
         const CDialog* pPart = OpenDialogOf(pView->DialogHandle());
         if (pControl == nullptr || pPart == nullptr) continue;
-        pView->Sync(*pControl, pPart->State(), ShownWithin(pPart->m_hWnd, m_hwndDialog), bRebuilt);
+        bAnyShown |=
+            pView->Sync(*pControl, pPart->State(), ShownWithin(pPart->m_hWnd, m_hwndDialog), bRebuilt);
     }
+    // FLTK draws a widget again without those over it: an open drop-down list over a list whose
+    // rows changed is drawn again after it.
+    if (bAnyShown)
+        for (const auto& pView : m_views)
+            if (Fl_Widget* pOverlay = pView->Overlay(); pOverlay != nullptr && pOverlay->visible())
+                pOverlay->redraw();
 
     const bool bVisible = pDialog->IsWindowVisible() != FALSE;
     if (bVisible && !shown()) {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/render/fltk/FltkControlView.h"
+
 namespace zplat {
 namespace {
 
@@ -28,6 +30,9 @@ void Open() {
     // FLTK takes the display as it is; it never opens one of its own once fl_display is set.
     fl_open_display(pDisplay);
     Fl::scheme("gtk+");
+    // The widgets' face (kFltkTextFont): narrow enough for the templates' widths, which were laid
+    // out for the 8-point dialog font; fontconfig takes the nearest face where this one is missing.
+    Fl::set_font(kFltkTextFont, "DejaVu Sans Condensed");
     // Tooltips would run FLTK timeouts when the pointer rests on a widget; the dialogs have none.
     Fl_Tooltip::disable();
     g_bOpen = true;

@@ -23,6 +23,7 @@ public:
     Field(bool bWantsReturn, bool bBorder) : Base(0, 0, 1, 1), m_bWantsReturn(bWantsReturn) {
         this->textsize(kFltkTextSize);
         this->labelsize(kFltkTextSize);
+        this->textfont(kFltkTextFont);
         this->box(bBorder ? FL_DOWN_BOX : FL_FLAT_BOX);
         this->when(FL_WHEN_CHANGED);
     }

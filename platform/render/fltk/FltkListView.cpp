@@ -86,7 +86,7 @@ public:
         const int nRight = x() + w() - nInset - (m_pScrollbar->visible() ? kScrollbarWidth : 0);
         fl_push_clip(x() + nInset, y() + nInset, std::max(nRight - x() - nInset, 0),
                      std::max(h() - 2 * nInset, 0));
-        fl_font(FL_HELVETICA, kFltkTextSize);
+        fl_font(kFltkTextFont, kFltkTextSize);
         const int nLeft = x() + nInset;
         int nTop = y() + nInset;
         // The header.

@@ -70,6 +70,7 @@ public:
     BoxButton(int x, int y, const char* pszText, bool bDefault)
         : Fl_Button(x, y, kButtonWidth, kButtonHeight, pszText), m_bDefault(bDefault) {
         labelsize(kFltkTextSize + 1);
+        labelfont(kFltkTextFont);
     }
     void draw() override {
         Fl_Button::draw();
@@ -121,7 +122,7 @@ FltkMessageBox::FltkMessageBox(MessageBoxSession& session)
     const std::string& text = m_text;
     const char chIcon = IconLetter(request.uStyle);
 
-    fl_font(FL_HELVETICA, kFltkTextSize + 1);
+    fl_font(kFltkTextFont, kFltkTextSize + 1);
     int nTextW = kTextWidth;
     int nTextH = 0;
     fl_measure(text.c_str(), nTextW, nTextH, 0);
@@ -141,6 +142,7 @@ FltkMessageBox::FltkMessageBox(MessageBoxSession& session)
         pBand->color(fl_rgb_color(0x30, 0x40, 0x70));
         pBand->labelcolor(FL_WHITE);
         pBand->labelsize(kFltkTextSize);
+        pBand->labelfont(kFltkTextFont);
         pBand->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
         m_style = Utf8FromCp1252(request.strHostStyle);
         pBand->copy_label((" " + m_style).c_str());
@@ -148,6 +150,7 @@ FltkMessageBox::FltkMessageBox(MessageBoxSession& session)
     if (chIcon != 0) new BoxIcon(kMargin, nTop, chIcon);
     auto* pText = new Fl_Box(FL_NO_BOX, nTextX, nTop, nTextW, nTextH, nullptr);
     pText->labelsize(kFltkTextSize + 1);
+    pText->labelfont(kFltkTextFont);
     pText->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     pText->copy_label(text.c_str());
     int nX = (nW - nButtonsW) / 2;

@@ -51,6 +51,8 @@ public:
 
     // The window of an open top-level dialog (or of the dialog it lies in), or null.
     FltkDialogWindow* WindowOf(const CDialog& dialog) const;
+    // Every open top-level dialog's window, in the order they opened.
+    const std::vector<FltkDialogWindow*>& Windows() const { return m_windows; }
     // The innermost open box, or null; how many are open.
     FltkMessageBox* OpenBox() const { return m_boxes.empty() ? nullptr : m_boxes.back(); }
     std::size_t OpenBoxes() const { return m_boxes.size(); }

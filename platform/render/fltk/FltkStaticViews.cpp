@@ -15,6 +15,7 @@ class Text final : public Fl_Box {
 public:
     Text() : Fl_Box(FL_NO_BOX, 0, 0, 1, 1, nullptr) {
         labelsize(kFltkTextSize);
+        labelfont(kFltkTextFont);
         clear_visible_focus();
     }
     int handle(int) override { return 0; }
@@ -29,9 +30,10 @@ public:
 protected:
     void Place(int x, int y, int w, int h) override {
         m_pText->resize(x, y, w, h);
-        // One line runs on; a higher text wraps at blanks.
-        const Fl_Align wrap = h >= 2 * kFltkTextSize + 2 ? FL_ALIGN_WRAP : 0;
-        m_pText->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP | wrap);
+        // One line runs on past its right edge, as the system's narrower font would have room; a
+        // higher text wraps at blanks within its rectangle.
+        const Fl_Align wrap = h >= 2 * kFltkTextSize + 2 ? FL_ALIGN_WRAP | FL_ALIGN_CLIP : 0;
+        m_pText->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | wrap);
     }
     void ShowContent(const ControlWindow& control) override {
         m_pText->copy_label(FltkWindowText(control).c_str());
