@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The project's one entry point: installs what is missing, builds, and runs.
-#   ./dm demo [zarn-demo options]        build the demo host and the module, then run the demo: full
-#                                        screen when standard output is a terminal, else headless
-#                                        for 10 s (./dm demo --debug, ./dm demo --headless --seconds 5)
+#   ./dm demo [zarn-demo options]        build the demo host and the module, then run the demo: its
+#                                        window where a display can be opened, else full screen
+#                                        when standard output is a terminal, else headless for 10 s
+#                                        (./dm demo --debug, ./dm demo --terminal,
+#                                        ./dm demo --headless --seconds 5)
 #   ./dm test [mode]                     build and run the whole suite; the mode says how:
 #               (none)                   the default build (g++, optimised with debug information)
 #               --asan                   under AddressSanitizer and UndefinedBehaviorSanitizer
@@ -22,6 +24,10 @@
 #   ./dm fuzz [target] [seconds]         build the fuzz targets (clang) and run one or all of them
 #                                        for the seconds given (60 each), from a copy of the seed
 #                                        corpus in build/fuzz/run/<target>; fails on a crash
+#   ./dm screenshots                     build the demo host and take the docs' screenshots of its
+#                                        window front end under a virtual X display (Xvfb): the
+#                                        main window, the viewer, the configuration dialog, into
+#                                        docs/images/
 #   ./dm build [preset]                  configure and build only
 #   ./dm package                         build the Debian package of the install (runtime, tools,
 #                                        headers, examples) in build/default/package, then check
@@ -96,16 +102,26 @@ run_demo() {
     # The build talks on standard error: a headless run's standard output is its report alone.
     configure default
     cmake --build --preset default -j "$JOBS" --target zarn-demo >&2
-    local args=("$@") arg headless=0 seconds=0
+    local args=("$@") arg chosen=0 seconds=0
     for arg in "${args[@]}"; do
-        [ "$arg" = --headless ] && headless=1
+        case "$arg" in --headless|--gui|--terminal) chosen=1 ;; esac
         case "$arg" in --seconds|--seconds=*) seconds=1 ;; esac
     done
-    if [ ! -t 1 ] && [ "$headless" -eq 0 ]; then
+    # Headless only where zarn-demo would find neither a display nor a terminal, and no front end
+    # was asked for.
+    if [ ! -t 1 ] && [ -z "${DISPLAY:-}" ] && [ "$chosen" -eq 0 ]; then
         args=(--headless "${args[@]}")
         [ "$seconds" -eq 0 ] && args+=(--seconds 10)
     fi
     exec build/default/bin/zarn-demo "${args[@]}"
+}
+
+# The docs' screenshots of the window front end (tools/demo_screenshots.sh), from a build with FLTK.
+run_screenshots() {
+    # FLTK is one of the packages ensure_deps installs, so the default build has the window.
+    configure default
+    cmake --build --preset default -j "$JOBS" --target zarn-demo >&2
+    tools/demo_screenshots.sh build/default/bin/zarn-demo build/default/lib/zarn/ZARN_DataManager.OCX docs/images
 }
 
 run_default_tests() {
@@ -285,6 +301,7 @@ case "$cmd" in
         ;;
     fuzz) ensure_deps; run_fuzz "$@" ;;
     package) ensure_deps; run_package ;;
+    screenshots) ensure_deps; run_screenshots ;;
     bench)
         ensure_deps
         build bench

@@ -84,10 +84,9 @@ std::optional<int> ZARN_DemoParseOptions(int argc, const char* const* argv, ZARN
     CLI::App app(
         "Runs the data manager control in a host of its own against a simulated processor: the module is "
         "registered when the registry does not name it, the control is created by ProgID, given the "
-        "description and the host's tools, and polls the processor. Without --headless it runs full screen "
-        "in "
-        "the terminal until you leave it; --headless runs for --seconds and prints what happened "
-        "(docs/demo.md).",
+        "description and the host's tools, and polls the processor. It opens its window when an X display "
+        "can be opened (--gui), else runs full screen in the terminal (--terminal), until you leave it; "
+        "--headless runs for --seconds and prints what happened (docs/demo.md).",
         "zarn-demo");
     app.get_formatter()->column_width(34);
 
@@ -124,10 +123,18 @@ std::optional<int> ZARN_DemoParseOptions(int argc, const char* const* argv, ZARN
            "--message-box", options.strMessageBox,
            "the \"MESSAGEBOX\" answer: the host's message-box style (default: not set, the system box)")
         ->type_name("TEXT");
-    app.add_flag(
+    CLI::Option* pHeadless = app.add_flag(
         "--headless", options.bHeadless,
-        "no terminal: run for --seconds, then print the statistics (default: off, the terminal front "
-        "end)");
+        "no window, no terminal: run for --seconds, then print the statistics (default: off, the window "
+        "or the terminal)");
+    CLI::Option* pGui = app.add_flag(
+        "--gui", options.bGui,
+        "the window front end; an error when no display can be opened (default: the window when a display "
+        "can be opened, else the terminal)");
+    CLI::Option* pTerminal = app.add_flag("--terminal", options.bTerminal,
+                                          "the terminal front end, even where a display is there");
+    pHeadless->excludes(pGui)->excludes(pTerminal);
+    pGui->excludes(pTerminal);
     app.add_option("--seconds", options.dSeconds, "how long a headless run lasts, in seconds")
         ->type_name("N")
         ->capture_default_str()

@@ -18,7 +18,9 @@ struct ZARN_DemoOptions {
     bool bDebug = false;          // --debug: "DEBUG" answers "DEBUG"
     bool bNoMsgBox = false;       // --no-msgbox: "NoMsgBox" answers "true"
     std::string strMessageBox;    // --message-box: the "MESSAGEBOX" answer; "" is not set
-    bool bHeadless = false;       // --headless; without it, the terminal front end
+    bool bHeadless = false;       // --headless: no front end; it excludes --gui and --terminal
+    bool bGui = false;            // --gui: the window front end, and no other
+    bool bTerminal = false;       // --terminal: the terminal front end, and no other
     double dSeconds = 10.0;       // --seconds: how long a headless run lasts
     bool bSimulatedTime = false;  // --simulated-time: the loop runs on a manual clock
     EZARN_DemoFault eFault = EZARN_DemoFault::None;  // --fault

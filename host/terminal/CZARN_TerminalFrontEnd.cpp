@@ -13,7 +13,6 @@
 #include "host/terminal/CZARN_TerminalScreen.h"
 #include "host/terminal/ZARN_TerminalDialogView.h"
 #include "host/terminal/ZARN_TerminalMainScreen.h"
-#include "platform/com/ErrorText.h"
 #include "platform/dialogs/CDialog.h"
 #include "platform/dialogs/DialogDriver.h"
 #include "platform/dialogs/DialogState.h"
@@ -26,29 +25,12 @@ namespace {
 constexpr UINT_PTR kRedrawTimer = 1;
 constexpr UINT kKeyMessage = WM_USER + 1;
 constexpr UINT kRedrawMessage = WM_USER + 2;
-constexpr int kFullScale = 255;
 constexpr const char* kDialogKeys =
     "Tab/Shift-Tab move the focus  type into a field, Backspace  Up/Down choose  Space presses  Enter OK  "
     "Esc Cancel  PgUp/PgDn/Home/End scroll";
 constexpr const char* kViewerKeys =
     "Tab/Shift-Tab move the focus  Up/Down choose, move the row cursor  Space presses  g/G f j/k c as on the "
     "main screen  v main screen  Enter/Esc hide the viewer  PgUp/PgDn/Home/End scroll";
-
-const char* FaultMeaning(EZARN_DemoFault eFault) {
-    switch (eFault) {
-        case EZARN_DemoFault::NotResponding:
-            return "\"GetData\" answers error 54: the control asks the processor question";
-        case EZARN_DemoFault::NoBlock:
-            return "\"GetData\" gives no block: the control stops polling and starts it again";
-        case EZARN_DemoFault::ShortBlock:
-            return "\"GetData\" gives half the bytes: the control keeps the values as they were";
-        case EZARN_DemoFault::Slow:
-            return "every call blocks first: the loop waits as on a slow link";
-        case EZARN_DemoFault::None:
-            break;
-    }
-    return "the processor answers every call";
-}
 
 // The lines a viewer's drawing needs to show every row of its list.
 int ViewerLinesFor(const CDialog& viewer, int nPanelLines) {
@@ -122,10 +104,13 @@ CZARN_TerminalFrontEnd::CZARN_TerminalFrontEnd(CZARN_DemoHost& host, CZARN_Termi
                                                CZARN_TerminalPresenter& boxes,
                                                CZARN_TerminalDialogPresenter& dialogs,
                                                CZARN_DemoSignals& signals)
-    : m_host(host), m_screen(screen), m_boxes(boxes), m_dialogs(dialogs), m_signals(signals) {
-    m_strStatus =
-        "Started: the control polls \"VUMeters\" every 50 ms. Press 1 to make the processor stop answering.";
-}
+    : m_host(host),
+      m_screen(screen),
+      m_boxes(boxes),
+      m_dialogs(dialogs),
+      m_signals(signals),
+      m_commands(host),
+      m_strStatus(CZARN_DemoCommands::kStartStatus) {}
 
 CZARN_TerminalFrontEnd::~CZARN_TerminalFrontEnd() {
     EndScreen();
@@ -237,68 +222,17 @@ LRESULT CZARN_TerminalFrontEnd::OnKeyMessage(WPARAM wParam, LPARAM) {
 }
 
 void CZARN_TerminalFrontEnd::Run(EZARN_TerminalCommand eCommand) {
-    CZARN_DemoControl& control = m_host.Control();
-    switch (eCommand) {
-        case EZARN_TerminalCommand::Quit:
-            m_strStatus = "Leaving...";
-            Leave(EZARN_TerminalEnd::Quit);
-            return;
-        case EZARN_TerminalCommand::PickPrevious:
-            MovePick(-1);
-            return;
-        case EZARN_TerminalCommand::PickNext:
-            MovePick(1);
-            return;
-        case EZARN_TerminalCommand::Decrease:
-            ChangePreset(-1);
-            return;
-        case EZARN_TerminalCommand::Increase:
-            ChangePreset(1);
-            return;
-        case EZARN_TerminalCommand::DecreaseMore:
-            ChangePreset(-10);
-            return;
-        case EZARN_TerminalCommand::IncreaseMore:
-            ChangePreset(10);
-            return;
-        case EZARN_TerminalCommand::ReloadPreset:
-            control.ReloadPreset();
-            m_strStatus = "Preset read again (UM_RELOAD_PRESET).";
-            return;
-        case EZARN_TerminalCommand::ReloadSettings:
-            control.ReloadSettings();
-            m_strStatus = "Settings read again (UM_RELOAD_SETTINGS).";
-            return;
-        case EZARN_TerminalCommand::SuspendResume:
-            if (m_bReading) {
-                control.SuspendRead();
-                m_strStatus = "Reading suspended (SuspendRead): the meters stand still. Space resumes.";
-            } else {
-                control.ResumeRead();
-                m_strStatus = "Reading resumed (ResumeRead).";
-            }
-            m_bReading = !m_bReading;
-            return;
-        case EZARN_TerminalCommand::FaultNotResponding:
-            SwitchFault(EZARN_DemoFault::NotResponding);
-            return;
-        case EZARN_TerminalCommand::FaultNoBlock:
-            SwitchFault(EZARN_DemoFault::NoBlock);
-            return;
-        case EZARN_TerminalCommand::FaultShortBlock:
-            SwitchFault(EZARN_DemoFault::ShortBlock);
-            return;
-        case EZARN_TerminalCommand::FaultSlow:
-            SwitchFault(EZARN_DemoFault::Slow);
-            return;
-        case EZARN_TerminalCommand::NoFault:
-            m_host.Processor().SetFault(EZARN_DemoFault::None);
-            m_strStatus = "No fault: the processor answers every call.";
-            return;
-        default:
-            RunViewerCommand(eCommand);
-            return;
+    if (eCommand == EZARN_TerminalCommand::Quit) {
+        m_strStatus = "Leaving...";
+        Leave(EZARN_TerminalEnd::Quit);
+        return;
     }
+    if (ZARN_DemoIsViewerCommand(eCommand)) {
+        RunViewerCommand(eCommand);
+        return;
+    }
+    if (std::string strStatus = m_commands.Run(eCommand); !strStatus.empty())
+        m_strStatus = std::move(strStatus);
 }
 
 void CZARN_TerminalFrontEnd::RunViewerCommand(EZARN_TerminalCommand eCommand) {
@@ -383,85 +317,8 @@ void CZARN_TerminalFrontEnd::OnViewerKey(CDialog& viewer, const ZARN_TerminalKey
         Run(*eCommand);
 }
 
-void CZARN_TerminalFrontEnd::MovePick(int nStep) {
-    const ZARN_TerminalScreenState state = State();
-    if (state.preset.empty()) return;
-    std::vector<ZARN_TerminalPick> picks;
-    for (std::size_t i = 0; i < state.preset.size(); ++i) {
-        const int nValues = std::max<int>(static_cast<int>(state.preset[i].values.size()), 1);
-        for (int p = 0; p < nValues; ++p) picks.push_back({i, p});
-    }
-    const auto it = std::find(picks.begin(), picks.end(), m_pick);
-    const int nAt = it == picks.end() ? 0 : static_cast<int>(it - picks.begin());
-    const int nCount = static_cast<int>(picks.size());
-    m_pick = picks[static_cast<std::size_t>((nAt + nStep + nCount) % nCount)];
-    m_strStatus = "Picked " + state.preset[m_pick.nVariable].strName + " value " +
-                  std::to_string(m_pick.nPosition) + ": Left/Right change it.";
-}
-
-void CZARN_TerminalFrontEnd::ChangePreset(int nDelta) {
-    std::vector<const CZARN_DemoLinkedControl*> preset;
-    for (const CZARN_DemoLinkedControl& linked : m_host.LinkedControls())
-        if (linked.Group() == "Preset") preset.push_back(&linked);
-    if (m_pick.nVariable >= preset.size()) return;
-    const CZARN_DemoLinkedControl& linked = *preset[m_pick.nVariable];
-    const std::vector<LONG>& values = linked.Values();
-    const LONG lNow = m_pick.nPosition < static_cast<int>(values.size())
-                          ? values[static_cast<std::size_t>(m_pick.nPosition)]
-                          : 0;
-    const LONG lNew = std::clamp<LONG>(lNow + nDelta, 0, kFullScale);
-    const long nWrites = m_host.Statistics().Writes();
-    const long nLost = m_host.Statistics().LostWrites();
-    CZARN_DemoControl& control = m_host.Control();
-    const std::string strName = linked.Variable();
-    const HRESULT hr =
-        control.SetSingleValue(linked.ControlName(), strName, lNew, static_cast<SHORT>(m_pick.nPosition));
-    if (FAILED(hr)) {
-        m_strStatus = "SetSingleValue " + strName + " failed: " + zplat::DescribeHResult(hr);
-        if (!control.LastCallError().empty()) m_strStatus += "; " + control.LastCallError();
-        return;
-    }
-    control.UpdateDataSendToHardware(linked.ControlName(), strName);
-    m_strStatus = strName + "[" + std::to_string(m_pick.nPosition) + "] = " + std::to_string(lNew) +
-                  ": SetSingleValue, then UM_UPDATEDATASEND2HARD";
-    if (m_host.Statistics().LostWrites() > nLost) {
-        m_strStatus += ": lost, the processor does not answer (p reloads what it holds).";
-    } else if (m_host.Statistics().Writes() > nWrites) {
-        m_strStatus += ": written to the processor (\"SetData\").";
-    }
-}
-
-void CZARN_TerminalFrontEnd::SwitchFault(EZARN_DemoFault eFault) {
-    CZARN_DemoProcessor& processor = m_host.Processor();
-    const EZARN_DemoFault eNew = processor.Fault() == eFault ? EZARN_DemoFault::None : eFault;
-    processor.SetFault(eNew);
-    m_strStatus = std::string("Fault ") + ZARN_DemoFaultName(eNew) + ": " + FaultMeaning(eNew) + ".";
-}
-
 ZARN_TerminalScreenState CZARN_TerminalFrontEnd::State() const {
-    ZARN_TerminalScreenState state;
-    for (const CZARN_DemoLinkedControl& linked : m_host.LinkedControls()) {
-        ZARN_TerminalVariable variable{linked.Variable(), linked.Values()};
-        if (linked.Group() == "VUMeters")
-            state.meters.push_back(std::move(variable));
-        else if (linked.Group() == "PlugIns")
-            state.plugIns.push_back(std::move(variable));
-        else if (linked.Group() == "Preset")
-            state.preset.push_back(std::move(variable));
-        else if (linked.Group() == "Settings")
-            state.settings.push_back(std::move(variable));
-    }
-    if (m_pick.nVariable < state.preset.size()) state.presetPick = m_pick;
-    const CZARN_DemoReadStatistics& statistics = m_host.Statistics();
-    state.groups = statistics.Groups();
-    state.nWrites = statistics.Writes();
-    state.nLostWrites = statistics.LostWrites();
-    state.now = zplat::CurrentClock().Now();
-    state.elapsed = state.now - m_host.StartTime();
-    state.eFault = m_host.Processor().Fault();
-    state.nSlowMs = static_cast<int>(m_host.Processor().SlowAnswer().count());
-    state.bReading = m_bReading;
-    state.bDebug = m_host.Options().bDebug;
+    ZARN_TerminalScreenState state = m_commands.State();
     state.strStatus = m_strStatus;
     return state;
 }

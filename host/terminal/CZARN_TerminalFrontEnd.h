@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "host/CZARN_DemoCommands.h"
 #include "host/CZARN_DemoHost.h"
 #include "host/CZARN_DemoSignals.h"
 #include "host/terminal/CZARN_TerminalDialogKeys.h"
@@ -78,9 +79,6 @@ private:
     void OnSignal(int nSignal);
     void Leave(EZARN_TerminalEnd eEnd, int nSignal = 0);
     void Run(EZARN_TerminalCommand eCommand);
-    void MovePick(int nStep);
-    void ChangePreset(int nDelta);
-    void SwitchFault(EZARN_DemoFault eFault);
     void RunViewerCommand(EZARN_TerminalCommand eCommand);
     void OnViewerKey(CDialog& viewer, const ZARN_TerminalKey& key,
                      std::optional<EZARN_TerminalCommand> eCommand);
@@ -114,8 +112,7 @@ private:
     HWND m_hViewerMeasured = nullptr;  // the viewer whose width it opened at is m_nViewerWidth
     int m_nViewerWidth = 0;
 
-    ZARN_TerminalPick m_pick;
-    bool m_bReading = true;
+    CZARN_DemoCommands m_commands;
     std::string m_strStatus;
     EZARN_TerminalEnd m_eEnd = EZARN_TerminalEnd::Running;
     int m_nEndSignal = 0;

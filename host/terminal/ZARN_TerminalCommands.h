@@ -1,42 +1,18 @@
-// The keys of the main screen and what each does, in one table: the front end looks a key up
-// there and the help lines are written from it, so they always agree.
+// The keys of the terminal's main screen: the demo's one table of commands and keys
+// (host/ZARN_DemoCommandKeys.h), looked up with a terminal's key, and the viewer's help line.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "host/ZARN_DemoCommandKeys.h"
 #include "host/terminal/ZARN_TerminalKey.h"
 
-enum class EZARN_TerminalCommand {
-    Quit,
-    PickPrevious,  // the preset value before the picked one
-    PickNext,
-    Decrease,  // the picked preset value, by 1, sent to the processor
-    Increase,
-    DecreaseMore,  // by 10
-    IncreaseMore,
-    ReloadPreset,
-    ReloadSettings,
-    SuspendResume,
-    FaultNotResponding,  // each switches its fault on, or off when it is on
-    FaultNoBlock,
-    FaultShortBlock,
-    FaultSlow,
-    NoFault,
-    // Debug mode, on the variable viewer.
-    ViewerForward,  // the viewer over the screen, taking the keys; back to the main screen
-    ViewerNextGroup,
-    ViewerPreviousGroup,
-    ViewerNextFormat,
-    ViewerRowDown,
-    ViewerRowUp,
-    ViewerRightClick,
-};
+using EZARN_TerminalCommand = EZARN_DemoCommand;
 
 // The command of a key on the main screen; the viewer's only in debug mode.
 std::optional<EZARN_TerminalCommand> ZARN_TerminalCommandOf(const ZARN_TerminalKey& key, bool bDebug);
-// The fault keys act on the simulated processor, not on the control: they work under a message
-// box too (the processor question is answered more usefully once the fault is off).
+// The fault keys work under a message box too (ZARN_DemoIsFaultCommand).
 bool ZARN_TerminalIsFaultCommand(EZARN_TerminalCommand eCommand);
 // The viewer's commands (debug mode): they act on the viewer, also while it is over the screen.
 bool ZARN_TerminalIsViewerCommand(EZARN_TerminalCommand eCommand);

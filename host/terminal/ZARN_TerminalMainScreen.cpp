@@ -1,8 +1,5 @@
 #include "host/terminal/ZARN_TerminalMainScreen.h"
 
-#include <chrono>
-#include <cstdio>
-
 #include "host/terminal/ZARN_TerminalCommands.h"
 #include "host/terminal/ZARN_TerminalMetersPanel.h"
 #include "host/terminal/ZARN_TerminalStatisticsPanel.h"
@@ -10,31 +7,17 @@
 
 namespace {
 
-std::string Elapsed(zplat::ClockDuration elapsed) {
-    const long long nTenths = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 100;
-    char sz[32];
-    std::snprintf(sz, sizeof(sz), "%lld:%02lld.%lld", nTenths / 600, (nTenths / 10) % 60, nTenths % 10);
-    return sz;
-}
-
 void DrawTitle(CZARN_TerminalCanvas& canvas, const ZARN_TerminalRect& rect,
                const ZARN_TerminalScreenState& state) {
     canvas.Fill(rect.nRow, rect.nColumn, 1, rect.nColumns, EZARN_TerminalStyle::Title);
     canvas.Text(rect.nRow, rect.nColumn + 1,
                 "zarn-demo: the data manager control against a simulated processor",
                 EZARN_TerminalStyle::Title, rect.nColumns - 2);
-    std::string right = "reading: ";
-    right += state.bReading ? "on" : "SUSPENDED";
-    right += "   fault: ";
-    right += ZARN_DemoFaultName(state.eFault);
-    if (state.eFault == EZARN_DemoFault::Slow) right += " (" + std::to_string(state.nSlowMs) + " ms)";
-    right += "   " + Elapsed(state.elapsed);
-    if (state.bDebug) right = "DEBUG   " + right;
+    const std::string right = ZARN_DemoRunText(state);
     const int nAt = rect.nColumns - static_cast<int>(right.size()) - 1;
     if (nAt < 0) return;
-    const bool bAlarm = !state.bReading || state.eFault != EZARN_DemoFault::None;
     canvas.Text(rect.nRow, rect.nColumn + nAt, right,
-                bAlarm ? EZARN_TerminalStyle::Bad : EZARN_TerminalStyle::Title);
+                ZARN_DemoRunIsAlarm(state) ? EZARN_TerminalStyle::Bad : EZARN_TerminalStyle::Title);
 }
 
 }  // namespace

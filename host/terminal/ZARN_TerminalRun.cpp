@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "host/CZARN_DemoHost.h"
 #include "host/ZARN_DemoFaultSchedule.h"
+#include "host/ZARN_DemoRunSummary.h"
 #include "host/terminal/CZARN_TerminalDialogPresenter.h"
 #include "host/terminal/CZARN_TerminalFrontEnd.h"
 #include "host/terminal/CZARN_TerminalPresenter.h"
@@ -20,17 +20,6 @@ namespace {
 constexpr int kCannotStart = 1;
 constexpr int kWrongUse = 2;
 constexpr int kSignalBase = 128;
-
-std::string Summary(const CZARN_DemoHost& host, double dSeconds) {
-    char sz[64];
-    std::snprintf(sz, sizeof(sz), "after %.1f s", dSeconds);
-    std::string summary = sz;
-    if (const ZARN_DemoGroupStatistics* pMeters = host.Statistics().Find("VUMeters")) {
-        summary += "; VUMeters " + std::to_string(pMeters->nReads) + " reads, " +
-                   std::to_string(pMeters->Failures()) + " failed";
-    }
-    return summary;
-}
 
 }  // namespace
 
@@ -72,9 +61,7 @@ int ZARN_DemoRunTerminal(const ZARN_DemoOptions& options, std::ostream& out, std
         eEnd = frontEnd.End();
         nSignal = frontEnd.EndSignal();
     }
-    const double dSeconds =
-        std::chrono::duration<double>(zplat::CurrentClock().Now() - host.StartTime()).count();
-    const std::string summary = Summary(host, dSeconds);
+    const std::string summary = ZARN_DemoRunSummary(host);
     switch (eEnd) {
         case EZARN_TerminalEnd::Quit:
             out << "zarn-demo: you left " << summary << '\n';

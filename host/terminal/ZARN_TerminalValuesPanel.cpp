@@ -2,24 +2,9 @@
 
 #include <algorithm>
 
+#include "host/ZARN_DemoValuesText.h"
+
 namespace {
-
-bool Printable(LONG lValue) {
-    return lValue >= 0x20 && lValue <= 0x7e;
-}
-
-// The values as a text in quotes, or "" when they do not read as one.
-std::string AsText(const std::vector<LONG>& values) {
-    std::size_t nEnd = values.size();
-    while (nEnd > 0 && values[nEnd - 1] == 0) --nEnd;
-    if (nEnd < 2) return {};
-    std::string text;
-    for (std::size_t i = 0; i < nEnd; ++i) {
-        if (!Printable(values[i])) return {};
-        text += static_cast<char>(values[i]);
-    }
-    return "\"" + text + "\"";
-}
 
 // Writes the variable's values from column c on, the picked one marked; gives the column after.
 int WriteValues(CZARN_TerminalCanvas& canvas, int r, int c, int nEnd, const ZARN_TerminalVariable& variable,
@@ -33,8 +18,7 @@ int WriteValues(CZARN_TerminalCanvas& canvas, int r, int c, int nEnd, const ZARN
         return c;
     }
     // A text shows as its characters, the picked one marked in place.
-    if (const std::string text = AsText(variable.values); !text.empty()) {
-        const std::string inner = text.substr(1, text.size() - 2);
+    if (const std::string inner = ZARN_DemoValuesAsText(variable.values); !inner.empty()) {
         put("\"", EZARN_TerminalStyle::Normal);
         for (std::size_t i = 0; i < variable.values.size(); ++i) {
             const bool bPicked = nPicked && *nPicked == static_cast<int>(i);
@@ -58,17 +42,6 @@ int WriteValues(CZARN_TerminalCanvas& canvas, int r, int c, int nEnd, const ZARN
 }
 
 }  // namespace
-
-std::string ZARN_TerminalValuesText(const std::vector<LONG>& values) {
-    if (values.empty()) return "-";
-    if (std::string text = AsText(values); !text.empty()) return text;
-    std::string out;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) out += ' ';
-        out += std::to_string(values[i]);
-    }
-    return out;
-}
 
 void ZARN_DrawValuesPanel(CZARN_TerminalCanvas& canvas, int nRow, int nColumn, int nRows, int nColumns,
                           std::string_view title, const std::vector<ZARN_TerminalVariable>& variables,
@@ -102,7 +75,7 @@ void ZARN_DrawValuesPanel(CZARN_TerminalCanvas& canvas, int nRow, int nColumn, i
     for (std::size_t i = 0; i < variables.size() && r <= nLastRow; ++i) {
         const ZARN_TerminalVariable& variable = variables[i];
         const int nWidth =
-            static_cast<int>(variable.strName.size() + 1 + ZARN_TerminalValuesText(variable.values).size());
+            static_cast<int>(variable.strName.size() + 1 + ZARN_DemoValuesText(variable.values).size());
         if (c > nLeft && c + nWidth > nEnd) {
             ++r;
             c = nLeft;

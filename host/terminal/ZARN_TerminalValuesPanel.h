@@ -22,8 +22,3 @@ void ZARN_DrawValuesPanel(CZARN_TerminalCanvas& canvas, int nRow, int nColumn, i
                           std::string_view title, const std::vector<ZARN_TerminalVariable>& variables,
                           EZARN_TerminalValuesLayout eLayout,
                           std::optional<ZARN_TerminalPick> pick = std::nullopt);
-
-// The values as the panel writes them after a name, without marks: "180", "134 124 128 140",
-// "\"Live mix\"" (a text when every value is a printable byte or a trailing zero and at least
-// two are printable), "-" for none yet.
-std::string ZARN_TerminalValuesText(const std::vector<LONG>& values);

@@ -34,6 +34,7 @@ TEST(DemoOptions, DefaultsComeFromTheProgramsPlaceAndTheExamples) {
     EXPECT_EQ(options.strAppPath, ZARN_DemoExamplesFolder());
     EXPECT_EQ(options.strProjectDir, ZARN_DemoExamplesFolder() + "/project");
     EXPECT_FALSE(options.bDebug || options.bNoMsgBox || options.bHeadless || options.bSimulatedTime);
+    EXPECT_FALSE(options.bGui || options.bTerminal);
     EXPECT_EQ(options.strMessageBox, "");
     EXPECT_EQ(options.dSeconds, 10.0);
     EXPECT_EQ(options.eFault, EZARN_DemoFault::None);
@@ -73,6 +74,11 @@ TEST(DemoOptions, EveryOptionIsTaken) {
     ASSERT_EQ(Parse({"--memory", ""}, options), std::nullopt);
     EXPECT_EQ(options.strMemory, "");
 
+    ASSERT_EQ(Parse({"--gui"}, options), std::nullopt);
+    EXPECT_TRUE(options.bGui && !options.bTerminal && !options.bHeadless);
+    ASSERT_EQ(Parse({"--terminal"}, options), std::nullopt);
+    EXPECT_TRUE(options.bTerminal && !options.bGui && !options.bHeadless);
+
     for (const char* pszFault : {"none", "not-responding", "no-block", "short-block", "slow"}) {
         ASSERT_EQ(Parse({"--fault", pszFault}, options), std::nullopt) << pszFault;
         EXPECT_STREQ(ZARN_DemoFaultName(options.eFault), pszFault);
@@ -84,6 +90,10 @@ TEST(DemoOptions, WrongCommandLinesAreRefused) {
         {"--fault", "broken"},
         {"--no-such-option"},
         {"stray"},
+        // One front end at a time.
+        {"--gui", "--terminal"},
+        {"--headless", "--gui"},
+        {"--terminal", "--headless"},
     };
     for (const auto& args : wrong) {
         ZARN_DemoOptions options;
@@ -172,8 +182,8 @@ TEST(DemoOptions, HelpListsEveryOptionWithItsDefault) {
     EXPECT_EQ(Parse({"--help"}, options, &strOut), 0);
     for (const char* pszOption :
          {"--module", "--registry", "--description", "--app-path", "--project-dir", "--debug", "--no-msgbox",
-          "--message-box", "--headless", "--seconds", "--simulated-time", "--fault ", "--fault-after",
-          "--fault-for", "--slow-ms"})
+          "--message-box", "--headless", "--gui", "--terminal", "--seconds", "--simulated-time", "--fault ",
+          "--fault-after", "--fault-for", "--slow-ms"})
         EXPECT_THAT(strOut, HasSubstr(pszOption));
     EXPECT_THAT(strOut, HasSubstr("=" + ZARN_DemoDefaultModule()));
     EXPECT_THAT(strOut, HasSubstr("=10"));

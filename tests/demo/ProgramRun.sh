@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # zarn-demo run from outside as a user runs it: odd files given as its description and memory
-# image, its standard output closed, full or a pipe nobody reads, and each signal that ends it
-# sent from this shell while it runs headless. Every wait is bounded and fails the case rather
+# image, its standard output closed, full or a pipe nobody reads, the front ends it refuses, and
+# each signal that ends it sent from this shell while it runs headless. Every wait is bounded and fails the case rather
 # than hang; each case has a folder of its own, with its registry and error log there.
 #   ProgramRun.sh CASE PROGRAM MODULE WORK
-# CASE: special-files, standard-output, ending-signals
+# CASE: special-files, standard-output, front-ends, ending-signals
 set -u
 CASE=$1 PROGRAM=$2 MODULE=$3 WORK=$4
 WAIT_SECONDS=${ZARN_PROGRAM_WAIT:-30}
@@ -97,6 +97,37 @@ case "$CASE" in
         status=$?
         expect_status 1
         expect_err "zarn-demo: cannot write to standard output: File too large"
+        ;;
+    front-ends)
+        # One front end at a time; the window where no display can be opened is a clear error,
+        # and in a build without FLTK there is none to ask for (ZARN_HAVE_GUI says which build).
+        for pair in "--gui --terminal" "--headless --gui" "--terminal --headless"; do
+            # shellcheck disable=SC2086
+            demo $pair </dev/null
+            expect_status 2
+            expect_err "excludes"
+        done
+        if [ "${ZARN_HAVE_GUI:-OFF}" = ON ]; then
+            env -u DISPLAY "$PROGRAM" --module "$MODULE" --gui </dev/null >out 2>err
+            status=$?
+            expect_status 2
+            expect_err "zarn-demo: the window needs an X display, and DISPLAY names none; use --terminal or --headless"
+            # A display that is not there: a socket path that names no server.
+            DISPLAY=:2147483 "$PROGRAM" --module "$MODULE" --gui </dev/null >out 2>err
+            status=$?
+            expect_status 2
+            expect_err 'the display ":2147483" cannot be opened'
+        else
+            demo --gui </dev/null
+            expect_status 2
+            expect_err "zarn-demo: --gui: this zarn-demo was built without FLTK, so it has no window"
+        fi
+        [ -s out ] && fail "something on standard output after a refused front end"
+        # Without a display the default is the terminal, which wants one on its standard streams.
+        env -u DISPLAY "$PROGRAM" --module "$MODULE" </dev/null >out 2>err
+        status=$?
+        expect_status 2
+        expect_err "the terminal front end needs a terminal on standard input and output"
         ;;
     ending-signals)
         # Each signal ends a headless run on the system clock early: the report as it stands,

@@ -3,6 +3,7 @@
 // dialog's drawing scrolled to what must show.
 #include <gmock/gmock.h>
 
+#include "host/ZARN_DemoValuesText.h"
 #include "host/terminal/CZARN_TerminalBox.h"
 #include "host/terminal/CZARN_TerminalCanvas.h"
 #include "host/terminal/ZARN_TerminalBar.h"
@@ -40,14 +41,14 @@ TEST(TerminalBar, TheLevelFillsAndThePeakMarks) {
 }
 
 TEST(TerminalValues, NumbersOrATextAsTheValuesRead) {
-    EXPECT_EQ(ZARN_TerminalValuesText({}), "-");
-    EXPECT_EQ(ZARN_TerminalValuesText({180}), "180");
-    EXPECT_EQ(ZARN_TerminalValuesText({134, 124, 128, 140}), "134 124 128 140");
-    EXPECT_EQ(ZARN_TerminalValuesText({'L', 'i', 'v', 'e', ' ', 'm', 'i', 'x'}), "\"Live mix\"");
-    EXPECT_EQ(ZARN_TerminalValuesText({'O', 'K', 0, 0}), "\"OK\"");
+    EXPECT_EQ(ZARN_DemoValuesText({}), "-");
+    EXPECT_EQ(ZARN_DemoValuesText({180}), "180");
+    EXPECT_EQ(ZARN_DemoValuesText({134, 124, 128, 140}), "134 124 128 140");
+    EXPECT_EQ(ZARN_DemoValuesText({'L', 'i', 'v', 'e', ' ', 'm', 'i', 'x'}), "\"Live mix\"");
+    EXPECT_EQ(ZARN_DemoValuesText({'O', 'K', 0, 0}), "\"OK\"");
     // One printable byte is a number, and so are values with a zero before the end.
-    EXPECT_EQ(ZARN_TerminalValuesText({65}), "65");
-    EXPECT_EQ(ZARN_TerminalValuesText({'A', 0, 'B'}), "65 0 66");
+    EXPECT_EQ(ZARN_DemoValuesText({65}), "65");
+    EXPECT_EQ(ZARN_DemoValuesText({'A', 0, 'B'}), "65 0 66");
 }
 
 TEST(TerminalLayout, PanelsStayOnTheScreenAndApartAtAnySize) {

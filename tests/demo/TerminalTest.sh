@@ -69,7 +69,7 @@ check_restored() {
 "${TMUX_CMD[@]}" new-session -d -s demo -x 120 -y 40 "env PS1='test\$ ' /bin/sh -i" || fail "no tmux session"
 wait_for '^test\$'
 start() {
-    keys "cd '$WORK' && stty -g >stty.before && ulimit -c 0; sh -c 'echo \$\$ >pid; exec \"\$0\" \"\$@\"' '$PROGRAM' --module '$MODULE' --project-dir '$WORK/project' $* 2>stderr; echo \"exit=\$?\"; stty -g >stty.after; echo stty done" Enter
+    keys "cd '$WORK' && stty -g >stty.before && ulimit -c 0; sh -c 'echo \$\$ >pid; exec \"\$0\" \"\$@\"' '$PROGRAM' --terminal --module '$MODULE' --project-dir '$WORK/project' $* 2>stderr; echo \"exit=\$?\"; stty -g >stty.after; echo stty done" Enter
     wait_for '^\| INPUT1_METER '
 }
 

@@ -1,0 +1,36 @@
+// CZARN_GuiStatisticsTable: the read statistics as a table, with the headings and cells the
+// terminal writes in its columns (ZARN_DemoStatisticsCells.h): a row per group read, drawn in red
+// while its last read failed. It takes no keyboard focus.
+#pragma once
+
+#include <FL/Fl_Table.H>
+
+#include <vector>
+
+#include "host/ZARN_DemoStatisticsCells.h"
+
+class CZARN_GuiStatisticsTable final : public Fl_Table {
+public:
+    struct Row {
+        ZARN_DemoStatisticsRow cells;
+        bool bFailing = false;
+        bool operator==(const Row&) const = default;
+    };
+
+    CZARN_GuiStatisticsTable(int x, int y, int w, int h);
+
+    // Redrawn only when a cell changed.
+    void SetRows(const std::vector<Row>& rows);
+    const std::vector<Row>& Rows() const { return m_rows; }
+
+    void resize(int x, int y, int w, int h) override;
+    int handle(int nEvent) override;
+
+protected:
+    void draw_cell(TableContext context, int nRow, int nColumn, int x, int y, int w, int h) override;
+
+private:
+    void FitColumns();
+
+    std::vector<Row> m_rows;
+};
