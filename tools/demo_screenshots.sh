@@ -13,7 +13,10 @@ done
 
 work=$(mktemp -d)
 xvfb_pid="" demo_pid=""
+# Every step runs whatever the one before gave: the status of a process ended by its kill is not
+# zero, and under set -e it would leave the display server running.
 cleanup() {
+    set +e
     [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
