@@ -5,7 +5,7 @@
 // 1 000 000 variables in groups of 32 to 16 384 members). Baselines on the same text in the same
 // run:
 //  - a split that only cuts the text into lines and fields with memchr: the least a load can do;
-//  - a plain reader: std::getline, a std::stringstream per line, the same code-page upper-casing,
+//  - a plain reader: std::getline, a std::stringstream per line, std::toupper over each name,
 //    a std::unordered_map<std::string, struct> of the variables and a vector of members per
 //    group, and the same first read (each group's block received and spread over its members).
 // Also reported: destroying the control (against destroying the plain reader's registry) and the
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,15 +31,17 @@
 #include "bench/support/HeapBytes.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RealisticNames.h"
+#include "bench/support/ResidentBytes.h"
 #include "bench/support/ThreadCpuTime.h"
 #include "control/CZARN_DataManagerCtrl.h"
-#include "platform/core/CString.h"
 #include "tests/support/FakeCommonTools.h"
 #include "tests/support/FakeCommunicationLayer.h"
 
 namespace {
 
 using zarn::bench::HeapBytesInUse;
+using zarn::bench::ReleaseFreedMemory;
+using zarn::bench::ResidentBytes;
 
 // ---- The texts -------------------------------------------------------------------------------
 
@@ -58,6 +61,8 @@ const TextCase kCases[] = {
     {"easy/10000", 10000, false, true, false, Order::kAscending},
     {"easy/100000", 100000, false, true, false, Order::kAscending},
     {"easy/1000000", 1000000, false, true, false, Order::kAscending},
+    {"groups1k/ascending", 1000, true, false, false, Order::kAscending},
+    {"groups1k/random", 1000, true, false, false, Order::kRandom},
     {"group65535/ascending", 65535, true, false, true, Order::kAscending},
     {"group65535/descending", 65535, true, false, true, Order::kDescending},
     {"group65535/random", 65535, true, false, true, Order::kRandom},
@@ -99,8 +104,11 @@ std::vector<int> GroupSizes(const TextCase& textCase) {
     std::vector<int> sizes;
     if (textCase.bOneGroup) return {textCase.nVariables};
     const int nPerEasyGroup = 60000;
+    // A small registry has groups of the same mix, 64 times smaller (one to 256 members).
+    const int nScale = textCase.nVariables < 100000 ? 64 : 1;
     for (int nLeft = textCase.nVariables, i = 0; nLeft > 0; ++i) {
-        const int nSize = std::min(nLeft, textCase.bRealistic ? kGroupMembers[i % 10] : nPerEasyGroup);
+        const int nMembers = std::max(1, kGroupMembers[i % 10] / nScale);
+        const int nSize = std::min(nLeft, textCase.bRealistic ? nMembers : nPerEasyGroup);
         sizes.push_back(nSize);
         nLeft -= nSize;
     }
@@ -228,9 +236,11 @@ void PlainRead(const std::string& text, const std::vector<std::vector<BYTE>>& bl
             pGroup->dwSize = static_cast<DWORD>(std::atoi(fields[4].c_str()));
             registry.groups[nIndex] = std::move(pGroup);
         } else if (strSection == "VARS" && fields.size() >= 6) {
-            CString strName(fields[0].c_str());
-            strName.MakeUpper();
-            PlainVariable& variable = registry.variables[std::string(strName.View())];
+            // Upper-cased as a user writes it: a copy of the field, std::toupper in place (the
+            // names are ASCII, where it agrees with the code-page upper-casing), the key a copy.
+            std::string strName = fields[0];
+            for (char& ch : strName) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            PlainVariable& variable = registry.variables[strName];
             variable.sValueCount = static_cast<SHORT>(std::atoi(fields[1].c_str()));
             variable.sIndex = static_cast<SHORT>(variable.sValueCount == 1 ? 0 : -1);
             variable.sLocation = static_cast<SHORT>(std::atoi(fields[2].c_str()));
@@ -272,15 +282,20 @@ void BM_Baseline_PlainReader(benchmark::State& state, int nCase) {
     const Text& text = TextOf(nCase);
     const std::vector<std::vector<BYTE>> blocks = Blocks(text);
     double dBytesPerVariable = 0;
+    double dResidentPerVariable = 0;
     double dDestroySeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        ReleaseFreedMemory();
+        const std::size_t nResidentBefore = ResidentBytes();
         const std::size_t nBefore = HeapBytesInUse();
         auto pRegistry = std::make_unique<PlainRegistry>();
         state.ResumeTiming();
         PlainRead(text.text, blocks, *pRegistry);
         state.PauseTiming();
         dBytesPerVariable = static_cast<double>(HeapBytesInUse() - nBefore) / kCases[nCase].nVariables;
+        dResidentPerVariable = (static_cast<double>(ResidentBytes()) - static_cast<double>(nResidentBefore)) /
+                               kCases[nCase].nVariables;
         const bool bComplete =
             pRegistry->variables.size() == static_cast<std::size_t>(kCases[nCase].nVariables);
         const double dStart = zarn::bench::ThreadCpuSeconds();
@@ -293,6 +308,7 @@ void BM_Baseline_PlainReader(benchmark::State& state, int nCase) {
         }
     }
     state.counters["bytes_per_variable"] = dBytesPerVariable;
+    state.counters["resident_per_variable"] = dResidentPerVariable;
     state.counters["destroy_ms"] =
         benchmark::Counter(dDestroySeconds * 1000, benchmark::Counter::kAvgIterations);
 }
@@ -305,11 +321,14 @@ void BM_LoadDescription(benchmark::State& state, int nCase) {
     zarn::test::FakeCommunicationLayer processor;
     tools.tools["CommunicationLayer"] = static_cast<CZARN_OleWndEx*>(&processor);
     double dBytesPerVariable = 0;
+    double dResidentPerVariable = 0;
     double dDestroySeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // Measured from before the blocks the processor will hand over: those are gone once the
         // load has read them, and the difference is the control's own.
+        ReleaseFreedMemory();
+        const std::size_t nResidentBefore = ResidentBytes();
         const std::size_t nBefore = HeapBytesInUse();
         for (const GroupLayout& group : text.groups)
             processor.Script({std::vector<BYTE>(static_cast<std::size_t>(group.nBytes), 7), 0, 1});
@@ -324,6 +343,8 @@ void BM_LoadDescription(benchmark::State& state, int nCase) {
         processor.requests.clear();
         tools.asked.clear();
         dBytesPerVariable = static_cast<double>(HeapBytesInUse() - nBefore) / kCases[nCase].nVariables;
+        dResidentPerVariable = (static_cast<double>(ResidentBytes()) - static_cast<double>(nResidentBefore)) /
+                               kCases[nCase].nVariables;
         const double dStart = zarn::bench::ThreadCpuSeconds();
         delete pCtrl;
         dDestroySeconds += zarn::bench::ThreadCpuSeconds() - dStart;
@@ -334,6 +355,7 @@ void BM_LoadDescription(benchmark::State& state, int nCase) {
         }
     }
     state.counters["bytes_per_variable"] = dBytesPerVariable;
+    state.counters["resident_per_variable"] = dResidentPerVariable;
     state.counters["destroy_ms"] =
         benchmark::Counter(dDestroySeconds * 1000, benchmark::Counter::kAvgIterations);
 }
@@ -399,6 +421,14 @@ std::vector<zarn::bench::RatioTarget> Targets() {
                            RunName("BM_Baseline_SplitLinesAndFields", nCase), 0, 0,
                            std::string(pszCase) + " / memchr split"});
     }
+    for (const char* pszCase : {"groups1k/ascending", "groups1k/random"}) {
+        const int nCase = CaseIndex(pszCase);
+        targets.push_back({RunName("BM_LoadDescription", nCase),
+                           RunName("BM_Baseline_SplitLinesAndFields", nCase), 0, 0,
+                           std::string(pszCase) + " / memchr split"});
+        targets.push_back({RunName("BM_LoadDescription", nCase), RunName("BM_Baseline_PlainReader", nCase), 0,
+                           0, std::string(pszCase) + " / plain reader"});
+    }
     for (const char* pszGroup : {"group65535", "groups1M"}) {
         const std::string strAscending = std::string(pszGroup) + "/ascending";
         for (const char* pszOrder : {"descending", "random"}) {
@@ -421,6 +451,29 @@ void PrintExtraFigures(const zarn::bench::RatioReporter& reporter) {
     zarn::bench::PrintSummarySection("Flatness of the easy text's ratio to the memchr split");
     PrintSummaryFigure("ratio at 1 000 000 / ratio at 1 000", dSmall > 0 && dLarge > 0 ? dLarge / dSmall : -1,
                        "x", "", 1.3);
+
+    zarn::bench::PrintSummarySection(
+        "Cost per line at 1 000 000 variables / at 1 000, realistic text in groups of mixed sizes");
+    for (const char* pszOrder : {"ascending", "random"}) {
+        const int nSmall = CaseIndex((std::string("groups1k/") + pszOrder).c_str());
+        const int nLarge = CaseIndex((std::string("groups1M/") + pszOrder).c_str());
+        const double dSmallLine =
+            reporter.Seconds(RunName("BM_LoadDescription", nSmall)) / kCases[nSmall].nVariables;
+        const double dLargeLine =
+            reporter.Seconds(RunName("BM_LoadDescription", nLarge)) / kCases[nLarge].nVariables;
+        char szNote[96] = "";
+        if (dSmallLine > 0 && dLargeLine > 0)
+            std::snprintf(szNote, sizeof szNote, "%.0f ns a line at 1 000 000, %.0f ns at 1 000",
+                          dLargeLine * 1e9, dSmallLine * 1e9);
+        PrintSummaryFigure(std::string("control, ") + pszOrder,
+                           dSmallLine > 0 && dLargeLine > 0 ? dLargeLine / dSmallLine : -1, "x", szNote, 1.3);
+        const double dSmallPlain =
+            reporter.Seconds(RunName("BM_Baseline_PlainReader", nSmall)) / kCases[nSmall].nVariables;
+        const double dLargePlain =
+            reporter.Seconds(RunName("BM_Baseline_PlainReader", nLarge)) / kCases[nLarge].nVariables;
+        PrintSummaryFigure(std::string("plain reader, ") + pszOrder,
+                           dSmallPlain > 0 && dLargePlain > 0 ? dLargePlain / dSmallPlain : -1, "x", "");
+    }
 
     zarn::bench::PrintSummarySection("Destroying the registry (CPU time; lower is better)");
     for (const char* pszCase : {"easy/1000000", "group65535/random", "groups1M/ascending", "groups1M/random",
@@ -447,6 +500,18 @@ void PrintExtraFigures(const zarn::bench::RatioReporter& reporter) {
     PrintSummaryFigure("control", dControl, " B", "");
     PrintSummaryFigure("plain std::unordered_map registry", dPlain, " B", "");
     PrintSummaryFigure("control / plain", dControl < 0 || dPlain <= 0 ? -1 : dControl / dPlain, "x", "", 1.0);
+
+    zarn::bench::PrintSummarySection(
+        "Resident bytes per one-value variable at 1 000 000 variables (/proc/self/statm; lower is better)");
+    const double dControlResident =
+        reporter.Counter(RunName("BM_LoadDescription", nOneValue), "resident_per_variable");
+    const double dPlainResident =
+        reporter.Counter(RunName("BM_Baseline_PlainReader", nOneValue), "resident_per_variable");
+    PrintSummaryFigure("control", dControlResident, " B", "", 130);
+    PrintSummaryFigure("plain std::unordered_map registry", dPlainResident, " B", "");
+    PrintSummaryFigure("control / plain",
+                       dControlResident < 0 || dPlainResident <= 0 ? -1 : dControlResident / dPlainResident,
+                       "x", "");
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ BENCHMARK(BM_InvokeSetSingleValue)->Apply(Repeated);
 int main(int argc, char** argv) {
     TheFixture();
     const std::vector<zarn::bench::RatioTarget> targets = {
-        {"BM_InvokeGetSingleValue", "BM_Baseline_ConvertAndGet", 2.0, 1.3,
+        {"BM_InvokeGetSingleValue", "BM_Baseline_ConvertAndGet", 2.0, 1.15,
          "Invoke GetSingleValue / the same conversion and call"},
         {"BM_InvokeSetSingleValue", "BM_Baseline_ConvertAndSet", 2.0, 1.3,
          "Invoke SetSingleValue / the same conversions and call"},

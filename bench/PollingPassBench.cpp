@@ -1,13 +1,15 @@
 // One polling pass over a full 65 535-byte "VUMeters" group, warm and with cold caches, with and
 // without linked controls, against two baselines doing the same work on the same data:
-//  - memcpy of the block between two fairly placed buffers (CopyBuffers.h): the least a pass
-//    can cost;
+//  - memcpy of the block as a communication layer hands it over: copied once from where it was
+//    received into a fresh string, the source half a page (modulo the page) from where that string
+//    lands (CopyBuffers.h says why): the least a pass can cost;
 //  - a plain spread: the block received into a buffer, then each of the same variables, held as a
 //    plain struct with a std::vector of values, takes its bytes and shows its linked control.
 // The summary also gives each pass as a share of one core at 20 Hz, the polling rate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,11 +17,13 @@
 
 #include "bench/support/BriefRun.h"
 #include "bench/support/CopyBuffers.h"
+#include "bench/support/LargeAllocations.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RealisticNames.h"
 #include "bench/support/WarmOrCold.h"
 #include "control/CZARN_DataManagerCtrl.h"
 #include "control/DataManagerTimers.h"
+#include "outside/CBstr.h"
 #include "outside/ZARN_LinkedControl.h"
 #include "platform/loop/WindowMessages.h"
 #include "tests/support/FakeCommonTools.h"
@@ -85,14 +89,66 @@ std::string MakeDescription(const GroupShape& shape) {
     return text;
 }
 
+// The one copy a read makes: the answer handed over as a fresh string of the block.
+void CopyAnswer(const BYTE* pReceived) {
+    const CBstr answer(pReceived, kBlock);
+    benchmark::DoNotOptimize(answer.GetData());
+    benchmark::ClobberMemory();
+}
+
+// What copying the answer allocated: the large blocks (one per copy) and where the last one lay.
+struct AnswerCopies {
+    int nCopies = 0;
+    const void* pTarget = nullptr;
+};
+
+template <class Work>
+AnswerCopies CountAnswerCopies(Work work) {
+    const zarn::bench::LargeAllocations counting(kBlock);
+    work();
+    return {counting.Count(), counting.Last()};
+}
+
+// The read copies the answer once, and from a source far from its target modulo the page.
+bool CheckAnswerCopies(benchmark::State& state, const AnswerCopies& copies, const void* pSource) {
+    if (copies.nCopies != 1) {
+        const std::string strError = "a read copied the 65 535-byte answer " +
+                                     std::to_string(copies.nCopies) +
+                                     " times; a communication layer copies it once";
+        state.SkipWithError(strError.c_str());
+        return false;
+    }
+    if (!zarn::bench::CopyBuffers::IsApart(pSource, copies.pTarget)) {
+        state.SkipWithError("the answer's copy lands within 256 bytes of its source modulo 4 096");
+        return false;
+    }
+    return true;
+}
+
+// Where a communication layer's received bytes lie: half a page, modulo the page, from where the
+// fresh answer lands (the freed block of one copy is the next one's), at the same place in a
+// cache line.
+class ReceivedBytes {
+public:
+    ReceivedBytes() : m_arena(kBlock + 2 * zarn::bench::CopyBuffers::kPage, 3) {
+        constexpr std::size_t kPage = zarn::bench::CopyBuffers::kPage;
+        const auto nTarget =
+            reinterpret_cast<std::uintptr_t>(CountAnswerCopies([&] { CopyAnswer(m_arena.data()); }).pTarget);
+        const auto nBase = reinterpret_cast<std::uintptr_t>(m_arena.data());
+        m_pBytes = m_arena.data() + (nTarget + kPage / 2 - nBase) % kPage;
+    }
+    const BYTE* Bytes() const { return m_pBytes; }
+
+private:
+    std::vector<BYTE> m_arena;
+    const BYTE* m_pBytes;
+};
+
 // Arguments: cold (0/1).
 void BM_Baseline_MemcpyBlock(benchmark::State& state) {
-    const zarn::bench::CopyBuffers buffers(kBlock, 3);
-    zarn::bench::RunWarmOrCold(state, state.range(0) != 0, [&] {
-        std::memcpy(buffers.Target(), buffers.Source(), kBlock);
-        benchmark::DoNotOptimize(buffers.Target());
-        benchmark::ClobberMemory();
-    });
+    const ReceivedBytes received;
+    zarn::bench::RunWarmOrCold(state, state.range(0) != 0, [&] { CopyAnswer(received.Bytes()); });
+    CheckAnswerCopies(state, CountAnswerCopies([&] { CopyAnswer(received.Bytes()); }), received.Bytes());
 }
 // Warm runs are timed by the benchmark; cold ones time only the work, by hand.
 void Timing(benchmark::internal::Benchmark* pBenchmark, bool bCold) {
@@ -135,6 +191,28 @@ struct PassFixture {
                                     reinterpret_cast<LONG_PTR>(static_cast<IZARN_LinkedControl*>(&sink)));
         }
         processor.requests.clear();
+        PlaceFallbackApart();
+    }
+
+    AnswerCopies CountPassCopies() {
+        const AnswerCopies copies =
+            CountAnswerCopies([&] { SendMessageA(ctrl.GetSafeHwnd(), WM_TIMER, kPollTimerId, 0); });
+        processor.requests.pop_back();
+        return copies;
+    }
+
+    // The fake answers from its fallback block: that block moves (past a small block kept
+    // for the purpose) until the answer's copy lands far from it modulo the page, as the
+    // baseline's does.
+    void PlaceFallbackApart() {
+        for (int nTry = 0; nTry < 16; ++nTry) {
+            const AnswerCopies copies = CountPassCopies();
+            if (copies.nCopies != 1 ||
+                zarn::bench::CopyBuffers::IsApart(processor.fallback.block->data(), copies.pTarget))
+                return;
+            spacers.emplace_back(zarn::bench::CopyBuffers::kPage / 2 + 64 * nTry);
+            processor.fallback.block = std::vector<BYTE>(kBlock, 3);
+        }
     }
 
     const GroupShape& shape;
@@ -142,6 +220,7 @@ struct PassFixture {
     std::vector<std::unique_ptr<PlainVariable>> plainVariables;
     zarn::test::FakeCommonTools tools;
     zarn::test::FakeCommunicationLayer processor;
+    std::vector<std::vector<BYTE>> spacers;
     CZARN_DataManagerCtrl ctrl;
 };
 
@@ -184,8 +263,11 @@ void BM_PollingPass(benchmark::State& state) {
     });
     state.counters["variables"] = static_cast<double>(fixture.ctrl.m_mapVariables.GetCount());
     // The passes did the work: the last member holds the block's byte.
-    if (fixture.ctrl.GetSingleValue(fixture.shape.names.back().c_str(), 0) != 3)
+    if (fixture.ctrl.GetSingleValue(fixture.shape.names.back().c_str(), 0) != 3) {
         state.SkipWithError("the pass spread nothing");
+        return;
+    }
+    CheckAnswerCopies(state, fixture.CountPassCopies(), fixture.processor.fallback.block->data());
 }
 
 void PassArguments(benchmark::internal::Benchmark* pBenchmark, bool bCold) {

@@ -35,11 +35,13 @@ struct Shape {
     int nValues;
 };
 constexpr Shape kShapes[] = {
-    {"1 000 variables of 1 value", 1000, 1},
-    {"20 000 variables of 1 value", 20000, 1},
-    {"100 variables of 300 values", 100, 300},
-    {"1 variable of 30 000 values", 1, 30000},
+    {"1 000 variables of 1 value", 1000, 1},   {"20 000 variables of 1 value", 20000, 1},
+    {"100 variables of 300 values", 100, 300}, {"1 variable of 30 000 values", 1, 30000},
+    {"10 000 variables of 1 value", 10000, 1},
 };
+// The refresh of 10 000 one-value variables is held to this ratio to the plain refresh, warm.
+constexpr int kHeldShape = 4;
+constexpr double kHeldRatio = 1.5;
 
 // Values as a processor gives them: bytes, with a few larger numbers mixed in.
 LONG ValueAt(int nVariable, int nValue) {
@@ -94,24 +96,41 @@ struct RefreshFixture {
 
 std::vector<std::unique_ptr<RefreshFixture>> g_fixtures;
 
+// The plain refresh's text of a variable.
+std::string PlainText(const PlainVariable& variable) {
+    std::string strValues;
+    char achPiece[16];
+    for (LONG lValue : variable.values) {
+        const int nLength = std::snprintf(achPiece, sizeof achPiece, "%ld ", static_cast<long>(lValue));
+        strValues.append(achPiece, static_cast<std::size_t>(nLength));
+    }
+    return strValues;
+}
+
+std::string WithoutTrailingSpaces(std::string str) {
+    while (!str.empty() && str.back() == ' ') str.pop_back();
+    return str;
+}
+
 // Arguments: shape index, cold (0/1).
 void BM_ViewerRefresh(benchmark::State& state) {
     RefreshFixture& fixture = *g_fixtures[static_cast<std::size_t>(state.range(0))];
     zarn::bench::RunWarmOrCold(state, state.range(1) != 0,
                                [&] { fixture.ctrl.m_pVariableDlg->RefreshList(); });
+    // The refresh showed the same text as the plain one writes (the last row's Value cell).
+    const int nLast = static_cast<int>(fixture.plainVariables.size()) - 1;
+    const CString strShown = fixture.ctrl.m_pVariableDlg->m_lcVariables.GetItemText(nLast, 1);
+    if (WithoutTrailingSpaces(std::string(strShown.View())) !=
+        WithoutTrailingSpaces(PlainText(*fixture.plainVariables.back())))
+        state.SkipWithError("the viewer's last row does not show the plain refresh's text");
 }
 
 void BM_Baseline_PlainRefresh(benchmark::State& state) {
     RefreshFixture& fixture = *g_fixtures[static_cast<std::size_t>(state.range(0))];
     zarn::bench::RunWarmOrCold(state, state.range(1) != 0, [&] {
+        // The text is copied into the cell, as a list view copies the text it is given.
         for (std::size_t i = 0; i < fixture.plainVariables.size(); ++i) {
-            std::string strValues;
-            char achPiece[16];
-            for (LONG lValue : fixture.plainVariables[i]->values) {
-                const int nLength =
-                    std::snprintf(achPiece, sizeof achPiece, "%ld ", static_cast<long>(lValue));
-                strValues.append(achPiece, static_cast<std::size_t>(nLength));
-            }
+            const std::string strValues = PlainText(*fixture.plainVariables[i]);
             fixture.cells[i] = strValues;
         }
         benchmark::DoNotOptimize(fixture.cells.data());
@@ -149,8 +168,8 @@ int main(int argc, char** argv) {
     for (int nShape = 0; nShape < static_cast<int>(std::size(kShapes)); ++nShape)
         for (int nCold : {0, 1})
             targets.push_back(
-                {Name("BM_ViewerRefresh", nShape, nCold), Name("BM_Baseline_PlainRefresh", nShape, nCold), 0,
-                 0,
+                {Name("BM_ViewerRefresh", nShape, nCold), Name("BM_Baseline_PlainRefresh", nShape, nCold),
+                 nShape == kHeldShape && nCold == 0 ? kHeldRatio : 0, 0,
                  std::string(kShapes[nShape].pszLabel) + (nCold ? ", cold" : ", warm") + " / plain refresh"});
     const int nResult = zarn::bench::RunWithRatios(
         argc, argv, "viewer refresh", targets, [](const zarn::bench::RatioReporter& reporter) {

@@ -26,13 +26,19 @@ CopyBuffers::~CopyBuffers() {
     std::free(m_pArena);
 }
 
+bool CopyBuffers::IsApart(const void* pSource, const void* pTarget) {
+    const auto nSource = reinterpret_cast<std::uintptr_t>(pSource);
+    const auto nTarget = reinterpret_cast<std::uintptr_t>(pTarget);
+    const std::size_t nDistance = (nTarget - nSource) % kPage;
+    return nDistance >= kMinPageDistance && nDistance <= kPage - kMinPageDistance;
+}
+
 void CopyBuffers::CheckPlacement(const void* pSource, const void* pTarget) {
     const auto nSource = reinterpret_cast<std::uintptr_t>(pSource);
     const auto nTarget = reinterpret_cast<std::uintptr_t>(pTarget);
     const std::size_t nDistance = (nTarget - nSource) % kPage;
     const bool bAligned = nSource % kLine == 0 && nTarget % kLine == 0;
-    const bool bApart = nDistance >= kMinPageDistance && nDistance <= kPage - kMinPageDistance;
-    if (bAligned && bApart) return;
+    if (bAligned && IsApart(pSource, pTarget)) return;
     std::fprintf(stderr,
                  "bench: copy buffers placed unfairly (source %% 64 = %zu, target %% 64 = %zu, "
                  "distance %% 4096 = %zu; the rule: both on a cache line, distance within %zu..%zu)\n",

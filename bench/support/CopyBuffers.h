@@ -32,6 +32,8 @@ public:
 
     // Aborts with a message when the two buffers break the rule above.
     static void CheckPlacement(const void* pSource, const void* pTarget);
+    // The distance half of the rule alone, for a target that malloc places (a fresh string).
+    static bool IsApart(const void* pSource, const void* pTarget);
 
 private:
     std::size_t m_nBytes;

@@ -12,11 +12,14 @@ FakeCommunicationLayer::FakeCommunicationLayer() {
         const zplat::HeapFaultPause pause;
         requests.push_back({args.GetInt(0), args.GetInt(1), args.GetInt(2)});
         if (onRead) onRead();
-        Read read = fallback;
+        // The answer is copied once, into the string handed over, as a communication layer
+        // copies its received bytes once; the fallback itself is read where it is.
+        std::optional<Read> scripted;
         if (!m_script.empty()) {
-            read = std::move(m_script.front());
+            scripted = std::move(m_script.front());
             m_script.pop_front();
         }
+        const Read& read = scripted ? *scripted : fallback;
         if (int* pnError = args.GetIntPtr(3)) *pnError = read.nError;
         auto** ppBlock = static_cast<CBstr**>(pResult);
         *ppBlock = read.block ? new CBstr(read.block->data(), static_cast<int>(read.block->size())) : nullptr;
