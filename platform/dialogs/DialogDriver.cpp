@@ -29,6 +29,21 @@ Control* UsableControlOf(const CDialog& dialog, int nId) {
 
 // Whether the control still has the focus after the focus move: a handler of the loss may have
 // ended the dialog or sent the focus elsewhere.
+// A field the user types into: an edit, or a combo box's edit field. pControl is null when nId
+// names no usable control of either kind.
+struct TextField {
+    ControlWindow* pControl = nullptr;
+    EditControl* pEdit = nullptr;
+    ComboBoxControl* pCombo = nullptr;
+};
+
+TextField TextFieldOf(const CDialog& dialog, int nId) {
+    ControlWindow* pControl = UsableControl(dialog, nId);
+    TextField field{nullptr, dynamic_cast<EditControl*>(pControl), dynamic_cast<ComboBoxControl*>(pControl)};
+    if (field.pEdit != nullptr || field.pCombo != nullptr) field.pControl = pControl;
+    return field;
+}
+
 bool Focused(const CDialog& dialog, const ControlWindow& control) {
     return IsUsable(dialog) && dialog.State().FocusedControl() == &control;
 }
@@ -60,12 +75,12 @@ bool DialogDriver::Focus(int nId) {
 }
 
 bool DialogDriver::Type(int nId, std::string_view text) {
-    ControlWindow* pControl = UsableControl(m_dialog, nId);
-    auto* pEdit = dynamic_cast<EditControl*>(pControl);
-    auto* pCombo = dynamic_cast<ComboBoxControl*>(pControl);
-    if (pEdit == nullptr && pCombo == nullptr) return false;
-    m_dialog.State().MoveFocus(pControl);
-    if (!Focused(m_dialog, *pControl)) return true;
+    const TextField field = TextFieldOf(m_dialog, nId);
+    EditControl* pEdit = field.pEdit;
+    ComboBoxControl* pCombo = field.pCombo;
+    if (field.pControl == nullptr) return false;
+    m_dialog.State().MoveFocus(field.pControl);
+    if (!Focused(m_dialog, *field.pControl)) return true;
     if (text.empty()) {
         if (pEdit != nullptr)
             pEdit->UserClear();
@@ -75,7 +90,7 @@ bool DialogDriver::Type(int nId, std::string_view text) {
     }
     bool bFirst = true;
     for (char ch : text) {
-        if (!Focused(m_dialog, *pControl)) break;
+        if (!Focused(m_dialog, *field.pControl)) break;
         if (ch == '\n') {
             PressEnter();
         } else if (pEdit != nullptr) {
@@ -89,16 +104,14 @@ bool DialogDriver::Type(int nId, std::string_view text) {
 }
 
 bool DialogDriver::Edit(int nId, std::string_view text) {
-    ControlWindow* pControl = UsableControl(m_dialog, nId);
-    auto* pEdit = dynamic_cast<EditControl*>(pControl);
-    auto* pCombo = dynamic_cast<ComboBoxControl*>(pControl);
-    if (pEdit == nullptr && pCombo == nullptr) return false;
-    m_dialog.State().MoveFocus(pControl);
-    if (!Focused(m_dialog, *pControl)) return true;
-    if (pEdit != nullptr)
-        pEdit->UserEdit(std::string(text));
+    const TextField field = TextFieldOf(m_dialog, nId);
+    if (field.pControl == nullptr) return false;
+    m_dialog.State().MoveFocus(field.pControl);
+    if (!Focused(m_dialog, *field.pControl)) return true;
+    if (field.pEdit != nullptr)
+        field.pEdit->UserEdit(std::string(text));
     else
-        pCombo->UserEdit(std::string(text));
+        field.pCombo->UserEdit(std::string(text));
     return true;
 }
 

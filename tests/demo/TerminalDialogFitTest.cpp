@@ -30,6 +30,7 @@
 #include "platform/loop/WindowStyles.h"
 #include "platform/render/TextRenderer.h"
 #include "tests/demo/DemoHostFixture.h"
+#include "tests/support/ActingWindow.h"
 
 namespace zarn::demo {
 namespace {
@@ -42,20 +43,6 @@ ZARN_TerminalKey Ch(char c) {
 ZARN_TerminalKey Sp(K eKey) {
     return {eKey, 0};
 }
-
-// A window whose timer runs an action: the user's keys inside a modal dialog's loop.
-class ActingWindow final : public CWnd {
-public:
-    std::function<void()> action;
-    void OnTimer(UINT_PTR nIDEvent) {
-        KillTimer(nIDEvent);
-        if (action) action();
-    }
-    DECLARE_MESSAGE_MAP()
-};
-BEGIN_MESSAGE_MAP(ActingWindow, CWnd)
-    ON_WM_TIMER()
-END_MESSAGE_MAP()
 
 std::string Screen(const CZARN_TerminalCanvas& canvas) {
     std::string text;

@@ -22,6 +22,7 @@
 #include "platform/loop/MessageMap.h"
 #include "platform/render/TextRenderer.h"
 #include "tests/platform/dialogs/FormDialog.h"
+#include "tests/support/ActingWindow.h"
 
 namespace {
 
@@ -219,21 +220,6 @@ TEST_F(TerminalDialogTest, TheViewerKeysChooseTheGroupTheFormatAndRightClickTheR
     viewer.DestroyWindow();
     EXPECT_EQ(dialogs.Modeless(), nullptr);
 }
-
-// A window whose timer runs an action: a handler that acts inside a box's loop, as the terminal's
-// window does.
-class ActingWindow final : public CWnd {
-public:
-    std::function<void()> action;
-    void OnTimer(UINT_PTR nIDEvent) {
-        KillTimer(nIDEvent);
-        if (action) action();
-    }
-    DECLARE_MESSAGE_MAP()
-};
-BEGIN_MESSAGE_MAP(ActingWindow, CWnd)
-    ON_WM_TIMER()
-END_MESSAGE_MAP()
 
 TEST_F(TerminalDialogTest, ABoxIsOpenWhileItsLoopRunsAndTheInnermostTakesTheKey) {
     ActingWindow outerUser;
