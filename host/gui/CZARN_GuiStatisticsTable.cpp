@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "host/gui/ZARN_GuiLayout.h"
+#include "host/gui/ZARN_GuiTableCells.h"
 
 namespace {
 
@@ -78,24 +79,14 @@ void CZARN_GuiStatisticsTable::draw_cell(TableContext context, int nRow, int nCo
             fl_font(FL_HELVETICA, kFontSize);
             return;
         case CONTEXT_COL_HEADER:
-            fl_push_clip(x, y, w, h);
-            fl_draw_box(FL_THIN_UP_BOX, x, y, w, h, col_header_color());
-            fl_color(FL_BLACK);
-            fl_draw(ZARN_DemoStatisticsHeadings()[static_cast<std::size_t>(nColumn)].c_str(), x + 4, y, w - 8,
-                    h, eAlign);
-            fl_pop_clip();
+            ZARN_GuiDrawHeadingCell(ZARN_DemoStatisticsHeadings()[static_cast<std::size_t>(nColumn)].c_str(),
+                                    x, y, w, h, col_header_color(), eAlign);
             return;
         case CONTEXT_CELL: {
             if (nRow < 0 || nRow >= static_cast<int>(m_rows.size())) return;
             const Row& row = m_rows[static_cast<std::size_t>(nRow)];
-            fl_push_clip(x, y, w, h);
-            fl_color(FL_WHITE);
-            fl_rectf(x, y, w, h);
-            fl_color(row.bFailing ? fl_rgb_color(200, 30, 30) : FL_BLACK);
-            fl_draw(row.cells[static_cast<std::size_t>(nColumn)].c_str(), x + 4, y, w - 8, h, eAlign);
-            fl_color(fl_rgb_color(225, 225, 225));
-            fl_line(x, y + h - 1, x + w - 1, y + h - 1);
-            fl_pop_clip();
+            ZARN_GuiDrawValueCell(row.cells[static_cast<std::size_t>(nColumn)].c_str(), x, y, w, h, FL_WHITE,
+                                  row.bFailing ? fl_rgb_color(200, 30, 30) : FL_BLACK, eAlign);
             return;
         }
         default:

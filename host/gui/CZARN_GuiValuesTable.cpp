@@ -8,6 +8,7 @@
 
 #include "host/ZARN_DemoValuesText.h"
 #include "host/gui/ZARN_GuiLayout.h"
+#include "host/gui/ZARN_GuiTableCells.h"
 
 namespace {
 
@@ -132,33 +133,28 @@ void CZARN_GuiValuesTable::draw_cell(TableContext context, int nRow, int nColumn
             fl_font(FL_HELVETICA, kFontSize);
             return;
         case CONTEXT_COL_HEADER: {
-            fl_push_clip(x, y, w, h);
-            fl_draw_box(FL_THIN_UP_BOX, x, y, w, h, col_header_color());
-            fl_color(FL_BLACK);
             const std::string strHead = nColumn == 0 ? "Variable"
                                         : m_eColumns == EZARN_GuiValuesColumns::OneColumn
                                             ? "Values"
                                             : std::to_string(nColumn - 1);
-            fl_draw(strHead.c_str(), x + 4, y, w - 8, h, nColumn == 0 ? FL_ALIGN_LEFT : FL_ALIGN_CENTER);
-            fl_pop_clip();
+            ZARN_GuiDrawHeadingCell(strHead.c_str(), x, y, w, h, col_header_color(),
+                                    nColumn == 0 ? FL_ALIGN_LEFT : FL_ALIGN_CENTER);
             return;
         }
         case CONTEXT_CELL: {
-            fl_push_clip(x, y, w, h);
             const bool bPicked = m_pick && nColumn >= 1 &&
                                  m_pick->nVariable == static_cast<std::size_t>(nRow) &&
                                  m_pick->nPosition == nColumn - 1;
             const bool bPickedRow = m_pick && m_pick->nVariable == static_cast<std::size_t>(nRow);
-            fl_color(bPicked ? FL_SELECTION_COLOR : bPickedRow ? fl_rgb_color(232, 240, 252) : FL_WHITE);
-            fl_rectf(x, y, w, h);
-            fl_color(bPicked ? FL_WHITE : FL_BLACK);
             const std::string text = CellText(nRow, nColumn);
-            fl_draw(text.c_str(), x + 4, y, w - 8, h,
-                    nColumn == 0 || m_eColumns == EZARN_GuiValuesColumns::OneColumn ? FL_ALIGN_LEFT
-                                                                                    : FL_ALIGN_RIGHT);
-            fl_color(fl_rgb_color(225, 225, 225));
-            fl_line(x, y + h - 1, x + w - 1, y + h - 1);
-            fl_pop_clip();
+            ZARN_GuiDrawValueCell(text.c_str(), x, y, w, h,
+                                  bPicked      ? FL_SELECTION_COLOR
+                                  : bPickedRow ? fl_rgb_color(232, 240, 252)
+                                               : FL_WHITE,
+                                  bPicked ? FL_WHITE : FL_BLACK,
+                                  nColumn == 0 || m_eColumns == EZARN_GuiValuesColumns::OneColumn
+                                      ? FL_ALIGN_LEFT
+                                      : FL_ALIGN_RIGHT);
             return;
         }
         default:
