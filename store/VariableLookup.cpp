@@ -4,7 +4,7 @@
 
 #include "control/CZARN_DataManagerCtrl.h"
 #include "outside/CZARN_Data.h"
-#include "platform/core/Cp1252.h"
+#include "platform/core/KeyHash.h"
 
 CZARN_Data* CZARN_DataManagerCtrl::FindVariable(LPCSTR a_lpVarName) const {
     // A copy, so the caller's text is never changed. A name of ordinary length is copied and
@@ -14,9 +14,8 @@ CZARN_Data* CZARN_DataManagerCtrl::FindVariable(LPCSTR a_lpVarName) const {
     const std::size_t nLength = a_lpVarName != nullptr ? std::strlen(a_lpVarName) : 0;
     if (nLength <= kOnTheStack) {
         char szName[kOnTheStack];
-        for (std::size_t i = 0; i < nLength; ++i)
-            szName[i] = static_cast<char>(zplat::Cp1252Upper(static_cast<unsigned char>(a_lpVarName[i])));
-        if (!m_mapVariables.Lookup(std::string_view(szName, nLength), pVariable)) return nullptr;
+        const std::uint64_t nHash = zplat::UpperCaseAndHashKey(a_lpVarName, nLength, szName);
+        if (!m_mapVariables.Lookup(std::string_view(szName, nLength), nHash, pVariable)) return nullptr;
         return static_cast<CZARN_Data*>(pVariable);
     }
     CString strName(a_lpVarName);

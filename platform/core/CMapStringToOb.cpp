@@ -25,40 +25,6 @@ std::size_t FromPosition(POSITION pos) {
 
 }  // namespace
 
-// Eight bytes at a time with a multiply-and-fold step: short names (the usual case) take one or
-// two steps. Keys come from the host's own descriptions, not from a network.
-std::uint64_t CMapStringToOb::HashOf(std::string_view key) {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-    std::uint64_t nHash = 0x243F6A8885A308D3ull ^ key.size();
-    auto mix = [&](std::uint64_t nWord) {
-        nHash = (nHash ^ nWord) * kMultiplier;
-        nHash ^= nHash >> 29;
-    };
-    const char* p = key.data();
-    std::size_t n = key.size();
-    const std::size_t nTotal = n;
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t nWord;
-        std::memcpy(&nWord, p, 8);
-        mix(nWord);
-    }
-    if (n > 0) {
-        std::uint64_t nWord = 0;
-        if (nTotal >= 8) {
-            // The last eight bytes of the key, overlapping what was already mixed.
-            std::memcpy(&nWord, p + n - 8, 8);
-        } else {
-            for (std::size_t i = 0; i < n; ++i)
-                nWord |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-        }
-        mix(nWord);
-    }
-    nHash ^= nHash >> 32;
-    nHash *= 0xD6E8FEB86659FD93ull;
-    nHash ^= nHash >> 32;
-    return nHash;
-}
-
 void CMapStringToOb::EntryStore::ReserveOne() {
     if (m_nSize < m_nFirstCapacity || (m_nSize >= kBlock && (m_nSize & (kBlock - 1)) != 0)) return;
     if (m_nSize < kBlock) {
@@ -91,16 +57,20 @@ BOOL CMapStringToOb::Lookup(const char* key, CObject*& rValue) const {
 }
 
 BOOL CMapStringToOb::Lookup(std::string_view key, CObject*& rValue) const {
+    return Lookup(key, zplat::HashKey(key), rValue);
+}
+
+BOOL CMapStringToOb::Lookup(std::string_view key, std::uint64_t nHash, CObject*& rValue) const {
     if (m_nCount == 0) return FALSE;
-    const std::uint64_t nSlot = m_index[Probe(key, HashOf(key))];
+    const std::uint64_t nSlot = m_index[Probe(key, nHash)];
     if (nSlot == kFree) return FALSE;
     rValue = m_entries[static_cast<std::uint32_t>(nSlot)].pValue;
     return TRUE;
 }
 
-bool CMapStringToOb::Prefetch(const CString& key) const {
+bool CMapStringToOb::Prefetch(std::uint64_t nHash) const {
     if (m_index.size() < kPrefetchFromSlots) return false;
-    __builtin_prefetch(&m_index[HomeOf(HashOf(key.View()))]);
+    __builtin_prefetch(&m_index[HomeOf(nHash)]);
     return true;
 }
 
@@ -168,11 +138,7 @@ CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_
     // The index stays at most two thirds full, so probes stay short; growing by half or a third
     // at a time keeps it at least four ninths full.
     if ((m_nCount + 1) * 3 > m_index.size() * 2) {
-        std::size_t nSlots = m_index.empty() ? kFirstSlots : m_index.size();
-        do {
-            nSlots = (nSlots & (nSlots - 1)) == 0 ? nSlots / 2 * 3 : nSlots / 3 * 4;
-        } while ((m_nCount + 1) * 3 > nSlots * 2);
-        Rebuild(nSlots);
+        Rebuild(SlotsFor(m_nCount + 1));
         nSlot = Probe(key, nHash);
     }
     const auto nEntry = static_cast<std::uint32_t>(m_entries.size());
@@ -183,16 +149,28 @@ CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_
     return m_entries.back();
 }
 
+std::size_t CMapStringToOb::SlotsFor(std::size_t nCount) const {
+    std::size_t nSlots = m_index.empty() ? kFirstSlots : m_index.size();
+    while (nCount * 3 > nSlots * 2) nSlots = (nSlots & (nSlots - 1)) == 0 ? nSlots / 2 * 3 : nSlots / 3 * 4;
+    return nSlots;
+}
+
+void CMapStringToOb::Reserve(std::size_t nCount) {
+    if (nCount * 3 <= m_index.size() * 2) return;
+    if (nCount >= kMaxEntries) AfxThrowMemoryException();
+    Rebuild(SlotsFor(nCount));
+}
+
 void CMapStringToOb::SetAt(const char* key, CObject* newValue) {
     (*this)[key] = newValue;
 }
 
 CObject*& CMapStringToOb::operator[](const char* key) {
-    return ValueOf(KeyOf(key));
+    const std::string_view keyText = KeyOf(key);
+    return ValueOf(keyText, zplat::HashKey(keyText));
 }
 
-CObject*& CMapStringToOb::ValueOf(std::string_view key) {
-    const std::uint64_t nHash = HashOf(key);
+CObject*& CMapStringToOb::ValueOf(std::string_view key, std::uint64_t nHash) {
     std::size_t nSlot = 0;
     if (!m_index.empty()) {
         nSlot = Probe(key, nHash);
@@ -205,7 +183,7 @@ CObject*& CMapStringToOb::ValueOf(std::string_view key) {
 BOOL CMapStringToOb::RemoveKey(const char* key) {
     if (m_nCount == 0) return FALSE;
     const std::string_view keyText = KeyOf(key);
-    std::size_t i = Probe(keyText, HashOf(keyText));
+    std::size_t i = Probe(keyText, zplat::HashKey(keyText));
     if (m_index[i] == kFree) return FALSE;
     const auto nRemoved = static_cast<std::uint32_t>(m_index[i]);
 
@@ -227,7 +205,7 @@ BOOL CMapStringToOb::RemoveKey(const char* key) {
     const auto nLast = static_cast<std::uint32_t>(m_entries.size() - 1);
     if (nRemoved != nLast) {
         const Entry& last = m_entries[nLast];
-        const std::uint64_t nLastHash = HashOf(KeyAt(last));
+        const std::uint64_t nLastHash = zplat::HashKey(KeyAt(last));
         std::size_t k = HomeOf(nLastHash);
         while (static_cast<std::uint32_t>(m_index[k]) != nLast) k = NextSlot(k, nSlots);
         m_index[k] = SlotOf(nRemoved, nLastHash);

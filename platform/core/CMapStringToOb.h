@@ -9,6 +9,7 @@
 
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
+#include "platform/core/KeyHash.h"
 
 class CMapStringToOb : public CObject {
 public:
@@ -21,10 +22,14 @@ public:
     BOOL Lookup(const char* key, CObject*& rValue) const;
     BOOL Lookup(const CString& key, CObject*& rValue) const { return Lookup(key.View(), rValue); }
     BOOL Lookup(std::string_view key, CObject*& rValue) const;
+    // The same with the key's hash, zplat::HashKey(key), already known (zplat::UpperCaseAndHashKey
+    // gives it while it upper-cases a name).
+    BOOL Lookup(std::string_view key, std::uint64_t nHash, CObject*& rValue) const;
     // In a map too large for the processor's caches, starts fetching what a look-up of the key
     // will read, so that a look-up made a little later does not wait for memory. False, doing
     // nothing, while the map is small enough for that to pay nothing. It never changes the map.
-    bool Prefetch(const CString& key) const;
+    bool Prefetch(const CString& key) const { return Prefetch(zplat::HashKey(key.View())); }
+    bool Prefetch(std::uint64_t nHash) const;
 
     // Enters or replaces the value under the key. A new key may throw CMemoryException, and
     // then the map is unchanged.
@@ -33,7 +38,12 @@ public:
     // A new key may throw CMemoryException, and then the map is unchanged. The reference stays
     // valid until the next change of the map.
     CObject*& operator[](const char* key);
-    CObject*& operator[](const CString& key) { return ValueOf(key.View()); }
+    CObject*& operator[](const CString& key) { return ValueOf(key.View(), zplat::HashKey(key.View())); }
+    // The same with the key's hash, zplat::HashKey(key), already known.
+    CObject*& ValueOf(std::string_view key, std::uint64_t nHash);
+    // Makes room for nCount keys in all, so that entering that many never grows the index again.
+    // May throw CMemoryException, and then the map is unchanged. A smaller count does nothing.
+    void Reserve(std::size_t nCount);
     BOOL RemoveKey(const char* key);
     void RemoveAll();
 
@@ -61,7 +71,6 @@ private:
     static constexpr std::size_t kKeyBlockShift = 16;
     static constexpr std::size_t kKeyBlock = std::size_t{1} << kKeyBlockShift;
 
-    static std::uint64_t HashOf(std::string_view key);
     static std::uint64_t SlotOf(std::uint32_t nEntry, std::uint64_t nHash) {
         return (nHash & 0xFFFFFFFF00000000ull) | nEntry;
     }
@@ -80,11 +89,13 @@ private:
     }
     // The index slot of the key, or the free slot where it would go.
     std::size_t Probe(std::string_view key, std::uint64_t nHash) const;
-    CObject*& ValueOf(std::string_view key);
     // Enters a new key (known to be absent) whose free slot Probe gave; may throw
     // CMemoryException, leaving the map as it was.
     Entry& Insert(std::string_view key, std::uint64_t nHash, std::size_t nSlot);
     void Rebuild(std::size_t nSlots);
+    // The index size that keeps nCount keys at most two thirds full: the present size grown by
+    // half or a third at a time (so it stays 2^k or 3 * 2^(k-1), at least four ninths full).
+    std::size_t SlotsFor(std::size_t nCount) const;
     // Room for a key of that length: its offset once stored. May throw CMemoryException.
     std::uint32_t ReserveKey(std::size_t nLength);
     std::uint32_t StoreKey(std::string_view key);

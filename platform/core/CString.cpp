@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/Cp1252.h"
+#include "platform/core/KeyHash.h"
 #include "platform/core/detail/PrintfFormat.h"
 
 namespace {
@@ -77,25 +78,14 @@ void CString::SetAt(int nIndex, char ch) {
 }
 
 CString& CString::MakeUpper() {
-    // Names are mostly ASCII: eight such bytes at a time fold with word arithmetic; any other
-    // byte goes through the code page's table.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    // Names are mostly ASCII: eight bytes at a time fold as one word.
     char* p = m_text.data();
     std::size_t n = m_text.size();
     for (; n >= 8; p += 8, n -= 8) {
         std::uint64_t nWord;
         std::memcpy(&nWord, p, 8);
-        if ((nWord & kHighBits) == 0) {
-            // With every byte below 0x80 no addition carries into the next byte.
-            const std::uint64_t nAtLeastA = (nWord + (0x80 - 'a') * kOnes) & kHighBits;
-            const std::uint64_t nAboveZ = (nWord + (0x80 - 'z' - 1) * kOnes) & kHighBits;
-            nWord -= (nAtLeastA & ~nAboveZ) >> 2;  // 0x80 >> 2 is the case bit 0x20
-            std::memcpy(p, &nWord, 8);
-        } else {
-            for (int i = 0; i < 8; ++i)
-                p[i] = static_cast<char>(zplat::Cp1252Upper(static_cast<unsigned char>(p[i])));
-        }
+        nWord = zplat::Cp1252UpperWord(nWord);
+        std::memcpy(p, &nWord, 8);
     }
     for (; n > 0; ++p, --n) *p = static_cast<char>(zplat::Cp1252Upper(static_cast<unsigned char>(*p)));
     return *this;

@@ -221,4 +221,41 @@ TEST_F(CMapStringToObTest, CStringKeysAndPrefetchAgreeWithTextKeys) {
     EXPECT_FALSE(CMapStringToOb().Prefetch(CString("N1")));
 }
 
+// A reserved map and one given its hash find and enter exactly what the plain forms do, however
+// the reservation compares with what is entered afterwards.
+TEST_F(CMapStringToObTest, ReservedMapsAndHashedFormsAgreeWithPlainOnes) {
+    auto keyOf = [](int i) { return std::string("Var_") + std::to_string(i * 131 % 10007); };
+    for (const std::size_t nReserved :
+         {std::size_t{0}, std::size_t{10}, std::size_t{1000}, std::size_t{5000}}) {
+        CMapStringToOb map;
+        map.SetAt("before", &m_c);
+        map.Reserve(nReserved);
+        map.Reserve(1);  // smaller than what is held: nothing changes
+        for (int i = 0; i < 1000; ++i) {
+            const std::string key = keyOf(i);
+            CObject*& rValue = map.ValueOf(key, zplat::HashKey(key));
+            EXPECT_EQ(rValue, nullptr);
+            rValue = i % 2 ? &m_a : &m_b;
+        }
+        EXPECT_EQ(map.GetCount(), 1001) << nReserved;
+        EXPECT_EQ(Found(map, "before"), &m_c);
+        for (int i = 0; i < 1000; ++i) {
+            const std::string key = keyOf(i);
+            CObject* pValue = nullptr;
+            ASSERT_TRUE(map.Lookup(key, zplat::HashKey(key), pValue)) << key;
+            EXPECT_EQ(pValue, i % 2 ? &m_a : &m_b);
+            EXPECT_EQ(Found(map, key.c_str()), pValue);
+        }
+        CObject* pValue = &m_a;
+        EXPECT_FALSE(map.Lookup("absent", zplat::HashKey("absent"), pValue));
+        EXPECT_EQ(pValue, &m_a);
+        EXPECT_EQ(static_cast<INT_PTR>(Entries(map).size()), map.GetCount());
+    }
+    CMapStringToOb empty;
+    empty.Reserve(100);
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_EQ(Found(empty, ""), nullptr);
+    EXPECT_EQ(empty.GetStartPosition(), nullptr);
+}
+
 }  // namespace
