@@ -2,9 +2,12 @@
 // caches, for groups of many one-value variables and of few many-value ones, against a plain
 // refresh doing the same work on the same data: each variable, held as a plain struct with a
 // std::vector of values, has its values written with "%ld " one after the other and its text
-// stored in its row's cell. The summary also gives a refresh as a share of one core at 10 Hz.
+// stored in its row's cell. The held group is also refreshed with every value changed since the
+// refresh before (the change made outside the timed part), so that every cell gets a new text.
+// The summary also gives a refresh as a share of one core at 10 Hz.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,6 +29,7 @@ namespace {
 
 constexpr int kRefreshHz = 10;
 constexpr int kColdIterations = 50;
+constexpr int kChangedIterations = 200;
 constexpr int kRepetitions = 3;
 constexpr double kWarmMinSeconds = 0.2;
 
@@ -78,8 +82,10 @@ struct RefreshFixture {
             CString strKey(plain->strName.c_str());
             strKey.MakeUpper();  // the registry keeps names upper-cased
             CObject* pFound = nullptr;
-            if (ctrl.m_mapVariables.Lookup(strKey, pFound))
-                static_cast<CZARN_Data*>(pFound)->SetValues(plain->values.data(), shape.nValues, 0);
+            auto* pData =
+                ctrl.m_mapVariables.Lookup(strKey, pFound) ? static_cast<CZARN_Data*>(pFound) : nullptr;
+            if (pData != nullptr) pData->SetValues(plain->values.data(), shape.nValues, 0);
+            data.push_back(pData);
             cells.emplace_back();
             plainVariables.push_back(std::move(plain));
         }
@@ -87,11 +93,24 @@ struct RefreshFixture {
         driver.SelectEntry(IDC_GROUP_COMBO, 0);  // builds the rows
     }
 
+    // Every value one more than it was, or back: the variables and their plain twins alike.
+    void ChangeValues() {
+        nShift = 1 - nShift;
+        for (std::size_t i = 0; i < plainVariables.size(); ++i) {
+            std::vector<LONG>& values = plainVariables[i]->values;
+            for (std::size_t j = 0; j < values.size(); ++j)
+                values[j] = ValueAt(static_cast<int>(i), static_cast<int>(j)) + nShift;
+            if (data[i] != nullptr) data[i]->SetValues(values.data(), static_cast<int>(values.size()), 0);
+        }
+    }
+
     zarn::test::FakeCommonTools tools;
     zarn::test::FakeCommunicationLayer processor;
     CZARN_DataManagerCtrl ctrl;
     std::vector<std::unique_ptr<PlainVariable>> plainVariables;
     std::vector<std::string> cells;
+    std::vector<CZARN_Data*> data;  // the variable of each plain one
+    LONG nShift = 0;
 };
 
 std::vector<std::unique_ptr<RefreshFixture>> g_fixtures;
@@ -112,11 +131,26 @@ std::string WithoutTrailingSpaces(std::string str) {
     return str;
 }
 
-// Arguments: shape index, cold (0/1).
+// Runs the refresh warm or cold, or (changed) warm with every value changed before each one.
+template <class Work>
+void RunRefresh(benchmark::State& state, RefreshFixture& fixture, Work work) {
+    if (state.range(2) == 0) {
+        zarn::bench::RunWarmOrCold(state, state.range(1) != 0, work);
+        return;
+    }
+    for (auto _ : state) {
+        fixture.ChangeValues();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
+// Arguments: shape index, cold (0/1), every value changed before each refresh (0/1).
 void BM_ViewerRefresh(benchmark::State& state) {
     RefreshFixture& fixture = *g_fixtures[static_cast<std::size_t>(state.range(0))];
-    zarn::bench::RunWarmOrCold(state, state.range(1) != 0,
-                               [&] { fixture.ctrl.m_pVariableDlg->RefreshList(); });
+    RunRefresh(state, fixture, [&] { fixture.ctrl.m_pVariableDlg->RefreshList(); });
     // The refresh showed the same text as the plain one writes (the last row's Value cell).
     const int nLast = static_cast<int>(fixture.plainVariables.size()) - 1;
     const CString strShown = fixture.ctrl.m_pVariableDlg->m_lcVariables.GetItemText(nLast, 1);
@@ -127,7 +161,7 @@ void BM_ViewerRefresh(benchmark::State& state) {
 
 void BM_Baseline_PlainRefresh(benchmark::State& state) {
     RefreshFixture& fixture = *g_fixtures[static_cast<std::size_t>(state.range(0))];
-    zarn::bench::RunWarmOrCold(state, state.range(1) != 0, [&] {
+    RunRefresh(state, fixture, [&] {
         // The text is copied into the cell, as a list view copies the text it is given.
         for (std::size_t i = 0; i < fixture.plainVariables.size(); ++i) {
             const std::string strValues = PlainText(*fixture.plainVariables[i]);
@@ -138,25 +172,41 @@ void BM_Baseline_PlainRefresh(benchmark::State& state) {
     });
 }
 
-void Register() {
+// The runs: every shape warm and cold, values unchanged; the held shape also with changed values.
+struct Run {
+    int nShape;
+    int nCold;
+    int nChanged;
+};
+
+std::vector<Run> Runs() {
+    std::vector<Run> runs;
     for (int nShape = 0; nShape < static_cast<int>(std::size(kShapes)); ++nShape)
-        for (int nCold : {0, 1})
-            for (auto* pFunction : {&BM_ViewerRefresh, &BM_Baseline_PlainRefresh}) {
-                auto* pBenchmark = benchmark::RegisterBenchmark(
-                    pFunction == &BM_ViewerRefresh ? "BM_ViewerRefresh" : "BM_Baseline_PlainRefresh",
-                    pFunction);
-                pBenchmark->Args({nShape, nCold})
-                    ->Unit(benchmark::kMicrosecond)
-                    ->Repetitions(zarn::bench::RepetitionsToRun(kRepetitions));
-                if (nCold != 0)
-                    pBenchmark->UseManualTime()->Iterations(zarn::bench::IterationsToRun(kColdIterations));
-                else
-                    pBenchmark->MinTime(zarn::bench::MinSecondsToRun(kWarmMinSeconds));
-            }
+        for (int nCold : {0, 1}) runs.push_back({nShape, nCold, 0});
+    runs.push_back({kHeldShape, 0, 1});
+    return runs;
 }
 
-std::string Name(const char* pszFunction, int nShape, int nCold) {
-    return std::string(pszFunction) + "/" + std::to_string(nShape) + "/" + std::to_string(nCold);
+void Register() {
+    for (const Run& run : Runs())
+        for (auto* pFunction : {&BM_ViewerRefresh, &BM_Baseline_PlainRefresh}) {
+            auto* pBenchmark = benchmark::RegisterBenchmark(
+                pFunction == &BM_ViewerRefresh ? "BM_ViewerRefresh" : "BM_Baseline_PlainRefresh", pFunction);
+            pBenchmark->Args({run.nShape, run.nCold, run.nChanged})
+                ->Unit(benchmark::kMicrosecond)
+                ->Repetitions(zarn::bench::RepetitionsToRun(kRepetitions));
+            if (run.nCold != 0)
+                pBenchmark->UseManualTime()->Iterations(zarn::bench::IterationsToRun(kColdIterations));
+            else if (run.nChanged != 0)
+                pBenchmark->UseManualTime()->Iterations(zarn::bench::IterationsToRun(kChangedIterations));
+            else
+                pBenchmark->MinTime(zarn::bench::MinSecondsToRun(kWarmMinSeconds));
+        }
+}
+
+std::string Name(const char* pszFunction, const Run& run) {
+    return std::string(pszFunction) + "/" + std::to_string(run.nShape) + "/" + std::to_string(run.nCold) +
+           "/" + std::to_string(run.nChanged);
 }
 
 }  // namespace
@@ -165,17 +215,17 @@ int main(int argc, char** argv) {
     for (const Shape& shape : kShapes) g_fixtures.push_back(std::make_unique<RefreshFixture>(shape));
     Register();
     std::vector<zarn::bench::RatioTarget> targets;
-    for (int nShape = 0; nShape < static_cast<int>(std::size(kShapes)); ++nShape)
-        for (int nCold : {0, 1})
-            targets.push_back(
-                {Name("BM_ViewerRefresh", nShape, nCold), Name("BM_Baseline_PlainRefresh", nShape, nCold),
-                 nShape == kHeldShape && nCold == 0 ? kHeldRatio : 0, 0,
-                 std::string(kShapes[nShape].pszLabel) + (nCold ? ", cold" : ", warm") + " / plain refresh"});
+    for (const Run& run : Runs())
+        targets.push_back({Name("BM_ViewerRefresh", run), Name("BM_Baseline_PlainRefresh", run),
+                           run.nShape == kHeldShape && run.nCold == 0 && run.nChanged == 0 ? kHeldRatio : 0,
+                           0,
+                           std::string(kShapes[run.nShape].pszLabel) + (run.nCold ? ", cold" : ", warm") +
+                               (run.nChanged ? ", values changed" : "") + " / plain refresh"});
     const int nResult = zarn::bench::RunWithRatios(
         argc, argv, "viewer refresh", targets, [](const zarn::bench::RatioReporter& reporter) {
             zarn::bench::PrintSummarySection("A refresh as a share of one core at 10 Hz, warm");
             for (int nShape = 0; nShape < static_cast<int>(std::size(kShapes)); ++nShape) {
-                const double dSeconds = reporter.Seconds(Name("BM_ViewerRefresh", nShape, 0));
+                const double dSeconds = reporter.Seconds(Name("BM_ViewerRefresh", {nShape, 0, 0}));
                 zarn::bench::PrintSummaryFigure(kShapes[nShape].pszLabel,
                                                 dSeconds < 0 ? -1 : dSeconds * kRefreshHz * 100, " %",
                                                 "refresh time x 10 / 1 s");

@@ -3,6 +3,7 @@
 #include "ui/CVariableDlg.h"
 
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 #include "control/DataManagerMessages.h"
@@ -17,6 +18,15 @@ namespace {
 // Where the list's top edge goes once the window has been resized, in pixels.
 constexpr int kListTop = 50;
 constexpr int kColumnWidth = 100;
+
+// The element as a variable, null when it is none. The exact type is asked first, as every
+// variable of a group is a CZARN_Data itself: a full dynamic_cast for each row took a tenth of a
+// refresh.
+CZARN_Data* AsVariable(CObject* pElement) {
+    if (pElement == nullptr) return nullptr;
+    if (typeid(*pElement) == typeid(CZARN_Data)) return static_cast<CZARN_Data*>(pElement);
+    return dynamic_cast<CZARN_Data*>(pElement);
+}
 
 bool IsChecked(CWnd* pButton) {
     return pButton != nullptr && pButton->SendMessage(BM_GETCHECK) == BST_CHECKED;
@@ -154,19 +164,20 @@ void CVariableDlg::FillList() {
     if (pGroup != nullptr) {
         // The texts are taken under the registry's lock, since a host may write values from
         // another thread (and a growing variable moves its values), and shown after it.
-        std::vector<RowText> rows = ReadRows(*pGroup, format);
-        for (std::size_t nRow = 0; nRow < rows.size(); ++nRow) {
+        RowTexts texts;
+        ReadRows(*pGroup, format, texts);
+        for (std::size_t nRow = 0; nRow < texts.rows.size(); ++nRow) {
+            const RowTexts::Row& row = texts.rows[nRow];
             const int nItem = static_cast<int>(nRow);
-            if (!m_bRowsBuilt) m_lcVariables.InsertItem(nItem, rows[nRow].strName);
+            if (!m_bRowsBuilt) m_lcVariables.InsertItem(nItem, texts.strTexts.data() + row.nName);
             // A variable without values never has its cell written.
-            if (rows[nRow].bHasValues) m_lcVariables.SetItemText(nItem, 1, rows[nRow].strValues);
+            if (row.bHasValues) m_lcVariables.SetItemText(nItem, 1, texts.strTexts.data() + row.nValues);
         }
     }
     m_bRowsBuilt = true;
 }
 
-std::vector<CVariableDlg::RowText> CVariableDlg::ReadRows(CZARN_Group& group,
-                                                          zarn::ViewerFormat format) const {
+void CVariableDlg::ReadRows(CZARN_Group& group, zarn::ViewerFormat format, RowTexts& texts) {
     struct Lock {
         LPCRITICAL_SECTION pcs;
         explicit Lock(LPCRITICAL_SECTION p) : pcs(p) {
@@ -179,25 +190,39 @@ std::vector<CVariableDlg::RowText> CVariableDlg::ReadRows(CZARN_Group& group,
         Lock& operator=(const Lock&) = delete;
     } lock(m_pcsAccess);
 
-    std::vector<RowText> rows;
+    // Room for as much as the last refresh wrote; a refresh nested in this one (a hook of the
+    // list that lets the timer run) has its own buffers.
+    texts.strTexts.reserve(m_nTextsReserve);
+    texts.rows.reserve(m_nRowsReserve);
+    std::string& strTexts = texts.strTexts;
     // An empty first place is passed over; the walk ends at the first empty place after it.
     CObject* pElement = group.GetFirstElement();
     do {
         // A group holds variables only; anything else is passed over like an empty place.
-        if (auto* pVariable = dynamic_cast<CZARN_Data*>(pElement)) {
-            RowText row;
-            if (!m_bRowsBuilt) row.strName = pVariable->GetVarName();
+        if (CZARN_Data* pVariable = AsVariable(pElement)) {
+            RowTexts::Row row;
+            if (!m_bRowsBuilt) {
+                row.nName = strTexts.size();
+                strTexts.append(pVariable->GetVarName().View());
+                strTexts.push_back('\0');
+            }
             // The cell gets all the pieces at once: written again after every piece, the
             // growing text would be copied once per value, quadratic in the count.
             const SHORT sCount = pVariable->m_sValueCount;
             row.bHasValues = sCount > 0;
-            for (int j = 0; j < sCount; ++j)
-                row.strValues += zarn::ViewerValuePiece(format, pVariable->GetValue(j), sCount > 1);
-            rows.push_back(std::move(row));
+            row.nValues = strTexts.size();
+            for (int j = 0; j < sCount; ++j) {
+                char achPiece[zarn::kViewerPieceMax];
+                strTexts.append(achPiece, zarn::WriteViewerValuePiece(format, pVariable->GetValue(j),
+                                                                      sCount > 1, achPiece));
+            }
+            strTexts.push_back('\0');
+            texts.rows.push_back(row);
         }
         pElement = group.GetNextElement();
     } while (pElement != nullptr);
-    return rows;
+    m_nTextsReserve = strTexts.size();
+    m_nRowsReserve = texts.rows.size();
 }
 
 void CVariableDlg::OnCloseupGroupCombo() {

@@ -3,7 +3,9 @@
 // they stay the control's, and the control destroys the viewer before them.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/CObArray.h"
@@ -75,18 +77,27 @@ protected:
 
 private:
     void FillList();
-    struct RowText {
-        CString strName;  // only while the rows are to be built
-        bool bHasValues = false;
-        CString strValues;
+    // The texts of a group's rows, read under m_pcsAccess and shown after it: all of them in one
+    // buffer, each ended by a zero byte, so that a refresh allocates per refresh, not per cell.
+    struct RowTexts {
+        struct Row {
+            std::size_t nName = 0;  // offset of the name; only while the rows are to be built
+            bool bHasValues = false;
+            std::size_t nValues = 0;  // offset of the values' text
+        };
+        std::string strTexts;
+        std::vector<Row> rows;
     };
     // The rows of the group, read under m_pcsAccess.
-    std::vector<RowText> ReadRows(CZARN_Group& group, zarn::ViewerFormat format) const;
+    void ReadRows(CZARN_Group& group, zarn::ViewerFormat format, RowTexts& texts);
     // The group that combo entry nEntry names; null when there is none.
     CObject* GroupOfEntry(int nEntry) const;
 
     // Slot in m_arrGroups of each combo entry, in the combo's order.
     std::vector<INT_PTR> m_entrySlots;
+    // The sizes of the last refresh's texts, reserved at the next one.
+    std::size_t m_nTextsReserve = 0;
+    std::size_t m_nRowsReserve = 0;
     // False once the object is gone; a handler holds a copy across a nested modal loop.
     std::shared_ptr<bool> m_pAlive;
     // How many of the window's messages are being handled, and whether the object is to go when

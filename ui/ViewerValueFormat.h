@@ -2,6 +2,8 @@
 // in the format the user chose with the radio buttons.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
@@ -16,12 +18,21 @@ enum class ViewerFormat {
     Bin,    // bits 7 down to 0, each "%c "; then "|" when the variable holds more than one value
 };
 
+// The longest piece: the binary one, eight digits with their spaces and the bar.
+inline constexpr std::size_t kViewerPieceMax = 17;
+
 // Writes, for each bit number i from 31 down to 0, '1' into element i when bit i of the value
 // is set and '0' otherwise.
 void ValueToBitDigits(DWORD dwValue, char (&achDigits)[32]);
 
-// The piece of one value. bSeveralValues: the variable holds more than one value (its
-// m_sValueCount is above 1), which ends every binary piece with a bar.
+// Writes the piece of one value at pchOut, which has room for kViewerPieceMax characters, with
+// no zero byte after it; returns its length. The text is the one the format's printf directive
+// above gives, written directly: the viewer writes one piece per value at every refresh.
+// bSeveralValues: the variable holds more than one value (its m_sValueCount is above 1), which
+// ends every binary piece with a bar.
+std::size_t WriteViewerValuePiece(ViewerFormat format, LONG lValue, bool bSeveralValues, char* pchOut);
+
+// The same piece as a CString.
 CString ViewerValuePiece(ViewerFormat format, LONG lValue, bool bSeveralValues);
 
 }  // namespace zarn

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/dialogs/ControlMessages.h"
 #include "platform/dialogs/ControlNotifications.h"
@@ -47,7 +48,13 @@ bool ListViewControl::SetText(int nRow, const LVITEMA& item) {
     if (nColumn < 0 || (nColumn > 0 && nColumn >= static_cast<int>(m_columns.size()))) return false;
     std::vector<std::string>& texts = m_rows[static_cast<std::size_t>(nRow)].texts;
     if (nColumn >= static_cast<int>(texts.size())) texts.resize(static_cast<std::size_t>(nColumn) + 1);
-    texts[static_cast<std::size_t>(nColumn)] = item.pszText != nullptr ? item.pszText : "";
+    // The text a cell already holds changes nothing: no copy, and the revision stays, so that a
+    // renderer does not show the list again (the variable viewer writes every cell at each tick).
+    const std::string_view text =
+        item.pszText != nullptr ? std::string_view(item.pszText) : std::string_view();
+    std::string& strCell = texts[static_cast<std::size_t>(nColumn)];
+    if (strCell == text) return true;
+    strCell.assign(text);
     Revise();
     return true;
 }

@@ -54,6 +54,8 @@ TEST_F(ControlRevision, MovesWithEveryChangeAndOnlyThen) {
          true},
         {"a cell's text set", kList, [](CFormDialog& f, DialogDriver&) { f.m_lcRows.SetItemText(0, 0, "x"); },
          true},
+        {"a cell's text set to the text it holds", kList,
+         [](CFormDialog& f, DialogDriver&) { f.m_lcRows.SetItemText(1, 0, "second"); }, false},
         {"a column inserted", kList,
          [](CFormDialog& f, DialogDriver&) { f.m_lcRows.InsertColumn(1, "Value", LVCFMT_RIGHT, 100); }, true},
         {"the rows deleted", kList, [](CFormDialog& f, DialogDriver&) { f.m_lcRows.DeleteAllItems(); }, true},
