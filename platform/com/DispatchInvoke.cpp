@@ -1,5 +1,7 @@
 #include "platform/com/DispatchInvoke.h"
 
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <vector>
@@ -11,9 +13,11 @@ namespace zplat {
 namespace {
 
 // Places each argument at its parameter: positional ones fill the first parameters (the last
-// element of rgvarg is the first parameter), named ones the parameter their DISPID names. rArgs
-// and rArgIndex hold nParams entries, all null and 0. On a failure rFault says which, and for
-// DISP_E_PARAMNOTFOUND rnBadArg is the named argument's index in rgvarg.
+// element of rgvarg is the first parameter), named ones the parameter their DISPID names. The
+// caller has checked that cArgs is the parameter count, so every one of the nParams entries of
+// rArgs and rArgIndex is written when this succeeds; what they held before is never read. On a
+// failure rFault says which, and for DISP_E_PARAMNOTFOUND rnBadArg is the named argument's index
+// in rgvarg.
 HRESULT ArrangeArguments(const DISPPARAMS& params, UINT nParams, VARIANT** rArgs, UINT* rArgIndex,
                          DispatchFault& rFault, UINT& rnBadArg) {
     if (params.cNamedArgs > params.cArgs) {
@@ -30,6 +34,9 @@ HRESULT ArrangeArguments(const DISPPARAMS& params, UINT nParams, VARIANT** rArgs
         rArgs[i] = &params.rgvarg[nIndex];
         rArgIndex[i] = nIndex;
     }
+    if (params.cNamedArgs == 0) return S_OK;
+    // The parameters left for the named arguments start free.
+    for (UINT i = nPositional; i < nParams; ++i) rArgs[i] = nullptr;
     for (UINT i = 0; i < params.cNamedArgs; ++i) {
         const DISPID nParam = params.rgdispidNamedArgs[i];
         if (nParam < 0 || static_cast<UINT>(nParam) >= nParams || rArgs[nParam] != nullptr) {
@@ -41,6 +48,23 @@ HRESULT ArrangeArguments(const DISPPARAMS& params, UINT nParams, VARIANT** rArgs
         rArgIndex[nParam] = i;
     }
     return S_OK;
+}
+
+// Whether a variant of this type owns nothing (no text, no interface, no array), so that clearing
+// it is only emptying it: the numbers, truth values, errors, dates, currency, VT_EMPTY and VT_NULL.
+constexpr bool OwnsNothing(VARTYPE vt) {
+    constexpr std::uint32_t kOwnNothing = 0xFFu | (1u << VT_ERROR) | (1u << VT_BOOL) | (0xFFu << VT_I1);
+    return vt <= VT_UINT && ((kOwnNothing >> vt) & 1u) != 0;
+}
+
+// VariantClear of the result variant, without the call when it holds nothing to free: a host that
+// reuses one result variant for its calls leaves a number in it.
+void ClearResult(VARIANT* pResult) {
+    if (OwnsNothing(pResult->vt)) {
+        std::memset(pResult, 0, sizeof *pResult);  // what VariantInit does
+        return;
+    }
+    VariantClear(pResult);
 }
 
 // Says the failure to the caller (EXCEPINFO, the thread's error object) and returns its HRESULT.
@@ -55,14 +79,39 @@ HRESULT ArrangeArguments(const DISPPARAMS& params, UINT nParams, VARIANT** rArgs
     return hr;
 }
 
-}  // namespace
+// After the thunk refused an argument (rnBadParam its parameter, argIndex[] each parameter's index
+// in rgvarg): puArgErr set and the failure said. A conversion that ran out of memory is the
+// automation exception, as in the method.
+[[gnu::noinline, gnu::cold]] HRESULT RefuseArgument(COleControl* pTarget, HRESULT hr, DISPID dispid,
+                                                    const DispatchMapEntry* pEntry, WORD wFlags,
+                                                    const DISPPARAMS& params, EXCEPINFO* pExcepInfo,
+                                                    UINT* puArgErr, UINT nBadParam, const UINT* argIndex) {
+    DispatchFault fault = DispatchFault::Unexpected;
+    try {
+        if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
+        const UINT nArg = nBadParam < pEntry->nParams ? argIndex[nBadParam] : 0;
+        if (puArgErr != nullptr && nBadParam < pEntry->nParams) *puArgErr = nArg;
+        return Refuse(pTarget, DispatchFault::Conversion, hr, dispid, pEntry, wFlags, params, pExcepInfo,
+                      nArg, nBadParam);
+    } catch (const std::bad_alloc&) {
+        fault = DispatchFault::OutOfMemory;
+    } catch (...) {
+        fault = DispatchFault::Unexpected;
+    }
+    return Refuse(pTarget, fault, DISP_E_EXCEPTION, dispid, pEntry, wFlags, params, pExcepInfo);
+}
 
-HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID dispIdMember, REFIID riid,
-                          WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                          UINT* puArgErr) {
+// Methods take a few parameters: their places live on the stack up to a dozen.
+constexpr UINT kOnStack = 12;
+
+// Every call the usual call does not cover, and every refusal before the method runs: the checks
+// in the order OLE makes them.
+[[gnu::noinline]] HRESULT InvokeAnyCall(const DispatchMapEntry* pEntry, COleControl* pTarget,
+                                        DISPID dispIdMember, REFIID riid, WORD wFlags,
+                                        DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                                        UINT* puArgErr) {
     DISPPARAMS noArguments{nullptr, nullptr, 0, 0};
     const DISPPARAMS& params = pDispParams != nullptr ? *pDispParams : noArguments;
-    const DispatchMapEntry* pEntry = FindDispatchEntry(pMap, dispIdMember);
     if (!(riid == IID_NULL))
         return Refuse(pTarget, DispatchFault::NotNullInterface, DISP_E_UNKNOWNINTERFACE, dispIdMember, pEntry,
                       wFlags, params, pExcepInfo);
@@ -81,10 +130,9 @@ HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID 
 
     DispatchFault fault = DispatchFault::Unexpected;
     try {
-        // Methods take a few parameters: their places live on the stack up to a dozen.
-        constexpr UINT kOnStack = 12;
-        VARIANT* stackArgs[kOnStack] = {};
-        UINT stackIndex[kOnStack] = {};
+        // The places are not cleared first: ArrangeArguments writes every one it succeeds with.
+        VARIANT* stackArgs[kOnStack];
+        UINT stackIndex[kOnStack];
         std::vector<VARIANT*> heapArgs;
         std::vector<UINT> heapIndex;
         VARIANT** args = stackArgs;
@@ -101,22 +149,62 @@ HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID 
             if (hr == DISP_E_PARAMNOTFOUND && puArgErr != nullptr) *puArgErr = nBadArg;
             return Refuse(pTarget, fault, hr, dispIdMember, pEntry, wFlags, params, pExcepInfo, nBadArg);
         }
-        if (pVarResult != nullptr) VariantClear(pVarResult);
+        if (pVarResult != nullptr) ClearResult(pVarResult);
         UINT nBadParam = 0;
         hr = pEntry->thunk(pTarget, args, pVarResult, nBadParam);
         if (SUCCEEDED(hr)) return hr;
-        // A conversion that ran out of memory is the automation exception, as in the method.
-        if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
-        const UINT nArg = nBadParam < pEntry->nParams ? argIndex[nBadParam] : 0;
-        if (puArgErr != nullptr && nBadParam < pEntry->nParams) *puArgErr = nArg;
-        return Refuse(pTarget, DispatchFault::Conversion, hr, dispIdMember, pEntry, wFlags, params,
-                      pExcepInfo, nArg, nBadParam);
+        return RefuseArgument(pTarget, hr, dispIdMember, pEntry, wFlags, params, pExcepInfo, puArgErr,
+                              nBadParam, argIndex);
     } catch (const std::bad_alloc&) {
         fault = DispatchFault::OutOfMemory;
     } catch (...) {
         fault = DispatchFault::Unexpected;
     }
     return Refuse(pTarget, fault, DISP_E_EXCEPTION, dispIdMember, pEntry, wFlags, params, pExcepInfo);
+}
+
+}  // namespace
+
+HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID dispIdMember, REFIID riid,
+                          WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                          UINT* puArgErr) {
+    const DispatchMapEntry* pEntry = FindDispatchEntry(pMap, dispIdMember);
+    // The usual call: a method of the map, called as a method, with all its arguments by position.
+    // Every one of these conditions holds on a call the general path would take through to the
+    // method with the arguments in the same places, and it does the same thing then; any other call
+    // goes there.
+    const bool bUsual =
+        pEntry != nullptr && pDispParams != nullptr && pDispParams->cNamedArgs == 0 &&
+        pDispParams->cArgs == pEntry->nParams && pEntry->nParams <= kOnStack &&
+        (pDispParams->rgvarg != nullptr || pDispParams->cArgs == 0) &&
+        (wFlags & (DISPATCH_METHOD | DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) == DISPATCH_METHOD &&
+        riid == IID_NULL;
+    if (!bUsual)
+        return InvokeAnyCall(pEntry, pTarget, dispIdMember, riid, wFlags, pDispParams, pVarResult, pExcepInfo,
+                             puArgErr);
+
+    // The last element of rgvarg is the first parameter.
+    const UINT nParams = pEntry->nParams;
+    VARIANT* args[kOnStack];
+    UINT argIndex[kOnStack];
+    for (UINT i = 0; i < nParams; ++i) {
+        argIndex[i] = nParams - 1 - i;
+        args[i] = &pDispParams->rgvarg[argIndex[i]];
+    }
+    DispatchFault fault = DispatchFault::Unexpected;
+    try {
+        if (pVarResult != nullptr) ClearResult(pVarResult);
+        UINT nBadParam = 0;
+        const HRESULT hr = pEntry->thunk(pTarget, args, pVarResult, nBadParam);
+        if (SUCCEEDED(hr)) return hr;
+        return RefuseArgument(pTarget, hr, dispIdMember, pEntry, wFlags, *pDispParams, pExcepInfo, puArgErr,
+                              nBadParam, argIndex);
+    } catch (const std::bad_alloc&) {
+        fault = DispatchFault::OutOfMemory;
+    } catch (...) {
+        fault = DispatchFault::Unexpected;
+    }
+    return Refuse(pTarget, fault, DISP_E_EXCEPTION, dispIdMember, pEntry, wFlags, *pDispParams, pExcepInfo);
 }
 
 }  // namespace zplat
