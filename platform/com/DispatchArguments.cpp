@@ -48,13 +48,13 @@ HRESULT CoerceArgument(const VARIANT& arg, VARTYPE vt, VARIANT& rOut) {
 HRESULT DispatchArgument<LPCSTR>::FromOther(const VARIANT& arg) {
     // Text by reference is converted from where it is, without a copy, as text by value is.
     if (arg.vt == (VT_BYREF | VT_BSTR) && arg.pbstrVal != nullptr) {
-        m_strText = AnsiFromBstr(*arg.pbstrVal);
+        Take(*arg.pbstrVal);
         return S_OK;
     }
     OwnedVariant converted;
     const HRESULT hr = CoerceArgument(arg, VT_BSTR, converted.v);
     if (FAILED(hr)) return hr;
-    m_strText = AnsiFromBstr(converted.v.bstrVal);
+    Take(converted.v.bstrVal);
     return S_OK;
 }
 

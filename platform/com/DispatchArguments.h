@@ -2,6 +2,8 @@
 // parameters and result. Each parameter kind has one code in a dispatch map's parameter string.
 #pragma once
 
+#include <new>
+
 #include "platform/com/AutomationText.h"
 #include "platform/com/Variant.h"
 #include "platform/core/CString.h"
@@ -29,18 +31,41 @@ template <class T>
 struct DispatchArgument;
 
 // Text: the BSTR converted to Windows-1252, kept alive for the call. Text passed as text is
-// converted where it is; anything else goes through the coercion first (FromOther).
+// converted where it is; anything else goes through the coercion first (FromOther). The text is
+// made in its place, not made elsewhere and moved there.
 template <>
 struct DispatchArgument<LPCSTR> {
     static constexpr char kCode = VT_BSTR;
-    CString m_strText;
+    DispatchArgument() {}
+    ~DispatchArgument() {
+        if (m_bText) m_strText.~CString();
+    }
+    DispatchArgument(const DispatchArgument&) = delete;
+    DispatchArgument& operator=(const DispatchArgument&) = delete;
+
     HRESULT From(const VARIANT& arg) {
         if (arg.vt != VT_BSTR) return FromOther(arg);
-        m_strText = AnsiFromBstr(arg.bstrVal);
+        Take(arg.bstrVal);
         return S_OK;
     }
     HRESULT FromOther(const VARIANT& arg);
+    // The text; only after a From that succeeded.
     LPCSTR Get() const { return m_strText; }
+
+private:
+    void Take(BSTR bstr) {
+        if (m_bText) {
+            m_strText = AnsiFromBstr(bstr);
+            return;
+        }
+        ::new (static_cast<void*>(&m_strText)) CString(AnsiFromBstr(bstr));
+        m_bText = true;
+    }
+
+    union {
+        CString m_strText;  // made by the first Take
+    };
+    bool m_bText = false;
 };
 
 namespace detail {

@@ -79,9 +79,9 @@ void ClearResult(VARIANT* pResult) {
     return hr;
 }
 
-// After the thunk refused an argument (rnBadParam its parameter, argIndex[] each parameter's index
-// in rgvarg): puArgErr set and the failure said. A conversion that ran out of memory is the
-// automation exception, as in the method.
+// After the thunk refused an argument (nBadParam its parameter, argIndex[] each parameter's index
+// in rgvarg, or null when all came by position): puArgErr set and the failure said. A conversion that ran out
+// of memory is the automation exception, as in the method.
 [[gnu::noinline, gnu::cold]] HRESULT RefuseArgument(COleControl* pTarget, HRESULT hr, DISPID dispid,
                                                     const DispatchMapEntry* pEntry, WORD wFlags,
                                                     const DISPPARAMS& params, EXCEPINFO* pExcepInfo,
@@ -89,7 +89,9 @@ void ClearResult(VARIANT* pResult) {
     DispatchFault fault = DispatchFault::Unexpected;
     try {
         if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
-        const UINT nArg = nBadParam < pEntry->nParams ? argIndex[nBadParam] : 0;
+        const UINT nArg = nBadParam >= pEntry->nParams ? 0
+                          : argIndex != nullptr        ? argIndex[nBadParam]
+                                                       : pEntry->nParams - 1 - nBadParam;
         if (puArgErr != nullptr && nBadParam < pEntry->nParams) *puArgErr = nArg;
         return Refuse(pTarget, DispatchFault::Conversion, hr, dispid, pEntry, wFlags, params, pExcepInfo,
                       nArg, nBadParam);
@@ -186,11 +188,7 @@ HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID 
     // The last element of rgvarg is the first parameter.
     const UINT nParams = pEntry->nParams;
     VARIANT* args[kOnStack];
-    UINT argIndex[kOnStack];
-    for (UINT i = 0; i < nParams; ++i) {
-        argIndex[i] = nParams - 1 - i;
-        args[i] = &pDispParams->rgvarg[argIndex[i]];
-    }
+    for (UINT i = 0; i < nParams; ++i) args[i] = &pDispParams->rgvarg[nParams - 1 - i];
     DispatchFault fault = DispatchFault::Unexpected;
     try {
         if (pVarResult != nullptr) ClearResult(pVarResult);
@@ -198,7 +196,7 @@ HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID 
         const HRESULT hr = pEntry->thunk(pTarget, args, pVarResult, nBadParam);
         if (SUCCEEDED(hr)) return hr;
         return RefuseArgument(pTarget, hr, dispIdMember, pEntry, wFlags, *pDispParams, pExcepInfo, puArgErr,
-                              nBadParam, argIndex);
+                              nBadParam, nullptr);
     } catch (const std::bad_alloc&) {
         fault = DispatchFault::OutOfMemory;
     } catch (...) {
