@@ -85,14 +85,17 @@ constexpr std::size_t IndexedDispidCount(const DispatchMapEntry (&entries)[N]) {
     return nCount;
 }
 
-// The index of a map: for each DISPID below nCount the first entry that has it, or null.
+// The index of a map: for each DISPID below nCount the first entry that has it, or null. The
+// entries are taken last to first, so the first of two with one DISPID is the one left (without
+// comparing entry addresses, which some sanitizer builds cannot do at compile time).
 template <std::size_t nCount, std::size_t N>
 constexpr std::array<const DispatchMapEntry*, nCount> IndexByDispid(const DispatchMapEntry (&entries)[N]) {
+    std::size_t nEntries = 0;
+    while (nEntries < N && entries[nEntries].lpszName != nullptr) ++nEntries;
     std::array<const DispatchMapEntry*, nCount> index{};
-    for (std::size_t i = 0; i < N && entries[i].lpszName != nullptr; ++i) {
+    for (std::size_t i = nEntries; i-- > 0;) {
         const DISPID dispid = entries[i].dispid;
-        if (dispid >= 0 && static_cast<std::size_t>(dispid) < nCount &&
-            index[static_cast<std::size_t>(dispid)] == nullptr)
+        if (dispid >= 0 && static_cast<std::size_t>(dispid) < nCount)
             index[static_cast<std::size_t>(dispid)] = &entries[i];
     }
     return index;
