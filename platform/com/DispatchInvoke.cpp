@@ -50,23 +50,6 @@ HRESULT ArrangeArguments(const DISPPARAMS& params, UINT nParams, VARIANT** rArgs
     return S_OK;
 }
 
-// Whether a variant of this type owns nothing (no text, no interface, no array), so that clearing
-// it is only emptying it: the numbers, truth values, errors, dates, currency, VT_EMPTY and VT_NULL.
-constexpr bool OwnsNothing(VARTYPE vt) {
-    constexpr std::uint32_t kOwnNothing = 0xFFu | (1u << VT_ERROR) | (1u << VT_BOOL) | (0xFFu << VT_I1);
-    return vt <= VT_UINT && ((kOwnNothing >> vt) & 1u) != 0;
-}
-
-// VariantClear of the result variant, without the call when it holds nothing to free: a host that
-// reuses one result variant for its calls leaves a number in it.
-void ClearResult(VARIANT* pResult) {
-    if (OwnsNothing(pResult->vt)) {
-        std::memset(pResult, 0, sizeof *pResult);  // what VariantInit does
-        return;
-    }
-    VariantClear(pResult);
-}
-
 // Says the failure to the caller (EXCEPINFO, the thread's error object) and returns its HRESULT.
 // Kept out of line: the successful call never pays for it.
 [[gnu::noinline, gnu::cold]] HRESULT Refuse(COleControl* pTarget, DispatchFault fault, HRESULT hr,
@@ -103,15 +86,13 @@ void ClearResult(VARIANT* pResult) {
     return Refuse(pTarget, fault, DISP_E_EXCEPTION, dispid, pEntry, wFlags, params, pExcepInfo);
 }
 
-// Methods take a few parameters: their places live on the stack up to a dozen.
-constexpr UINT kOnStack = 12;
+}  // namespace
 
-// Every call the usual call does not cover, and every refusal before the method runs: the checks
-// in the order OLE makes them.
-[[gnu::noinline]] HRESULT InvokeAnyCall(const DispatchMapEntry* pEntry, COleControl* pTarget,
-                                        DISPID dispIdMember, REFIID riid, WORD wFlags,
-                                        DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                                        UINT* puArgErr) {
+namespace detail {
+
+HRESULT InvokeAnyCall(const DispatchMapEntry* pEntry, COleControl* pTarget, DISPID dispIdMember, REFIID riid,
+                      WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                      UINT* puArgErr) {
     DISPPARAMS noArguments{nullptr, nullptr, 0, 0};
     const DISPPARAMS& params = pDispParams != nullptr ? *pDispParams : noArguments;
     if (!(riid == IID_NULL))
@@ -132,14 +113,15 @@ constexpr UINT kOnStack = 12;
 
     DispatchFault fault = DispatchFault::Unexpected;
     try {
-        // The places are not cleared first: ArrangeArguments writes every one it succeeds with.
-        VARIANT* stackArgs[kOnStack];
-        UINT stackIndex[kOnStack];
+        // Methods take a few parameters: their places live on the stack up to a dozen. They are not
+        // cleared first: ArrangeArguments writes every one it succeeds with.
+        VARIANT* stackArgs[kUsualCallParams];
+        UINT stackIndex[kUsualCallParams];
         std::vector<VARIANT*> heapArgs;
         std::vector<UINT> heapIndex;
         VARIANT** args = stackArgs;
         UINT* argIndex = stackIndex;
-        if (pEntry->nParams > kOnStack) {
+        if (pEntry->nParams > kUsualCallParams) {
             heapArgs.assign(pEntry->nParams, nullptr);
             heapIndex.assign(pEntry->nParams, 0);
             args = heapArgs.data();
@@ -165,44 +147,20 @@ constexpr UINT kOnStack = 12;
     return Refuse(pTarget, fault, DISP_E_EXCEPTION, dispIdMember, pEntry, wFlags, params, pExcepInfo);
 }
 
-}  // namespace
-
-HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID dispIdMember, REFIID riid,
-                          WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                          UINT* puArgErr) {
-    const DispatchMapEntry* pEntry = FindDispatchEntry(pMap, dispIdMember);
-    // The usual call: a method of the map, called as a method, with all its arguments by position.
-    // Every one of these conditions holds on a call the general path would take through to the
-    // method with the arguments in the same places, and it does the same thing then; any other call
-    // goes there.
-    const bool bUsual =
-        pEntry != nullptr && pDispParams != nullptr && pDispParams->cNamedArgs == 0 &&
-        pDispParams->cArgs == pEntry->nParams && pEntry->nParams <= kOnStack &&
-        (pDispParams->rgvarg != nullptr || pDispParams->cArgs == 0) &&
-        (wFlags & (DISPATCH_METHOD | DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) == DISPATCH_METHOD &&
-        riid == IID_NULL;
-    if (!bUsual)
-        return InvokeAnyCall(pEntry, pTarget, dispIdMember, riid, wFlags, pDispParams, pVarResult, pExcepInfo,
-                             puArgErr);
-
-    // The last element of rgvarg is the first parameter.
-    const UINT nParams = pEntry->nParams;
-    VARIANT* args[kOnStack];
-    for (UINT i = 0; i < nParams; ++i) args[i] = &pDispParams->rgvarg[nParams - 1 - i];
-    DispatchFault fault = DispatchFault::Unexpected;
-    try {
-        if (pVarResult != nullptr) ClearResult(pVarResult);
-        UINT nBadParam = 0;
-        const HRESULT hr = pEntry->thunk(pTarget, args, pVarResult, nBadParam);
-        if (SUCCEEDED(hr)) return hr;
-        return RefuseArgument(pTarget, hr, dispIdMember, pEntry, wFlags, *pDispParams, pExcepInfo, puArgErr,
-                              nBadParam, nullptr);
-    } catch (const std::bad_alloc&) {
-        fault = DispatchFault::OutOfMemory;
-    } catch (...) {
-        fault = DispatchFault::Unexpected;
-    }
-    return Refuse(pTarget, fault, DISP_E_EXCEPTION, dispIdMember, pEntry, wFlags, *pDispParams, pExcepInfo);
+HRESULT RefuseUsualArgument(COleControl* pTarget, HRESULT hr, DISPID dispIdMember,
+                            const DispatchMapEntry* pEntry, WORD wFlags, const DISPPARAMS& params,
+                            EXCEPINFO* pExcepInfo, UINT* puArgErr, UINT nBadParam) {
+    return RefuseArgument(pTarget, hr, dispIdMember, pEntry, wFlags, params, pExcepInfo, puArgErr, nBadParam,
+                          nullptr);
 }
+
+HRESULT RefuseUsualException(COleControl* pTarget, bool bOutOfMemory, DISPID dispIdMember,
+                             const DispatchMapEntry* pEntry, WORD wFlags, const DISPPARAMS& params,
+                             EXCEPINFO* pExcepInfo) {
+    return Refuse(pTarget, bOutOfMemory ? DispatchFault::OutOfMemory : DispatchFault::Unexpected,
+                  DISP_E_EXCEPTION, dispIdMember, pEntry, wFlags, params, pExcepInfo);
+}
+
+}  // namespace detail
 
 }  // namespace zplat
