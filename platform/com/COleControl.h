@@ -49,8 +49,11 @@ public:
     // Holds the control for as long as the scope lasts: the object is not deleted before.
     class CallScope {
     public:
-        explicit CallScope(COleControl& control);
-        ~CallScope();
+        explicit CallScope(COleControl& control) : m_control(control) { ++m_control.m_nCallDepth; }
+        // The last scope of a control released meanwhile deletes it (EndLastCall).
+        ~CallScope() {
+            if (--m_control.m_nCallDepth == 0 && m_control.m_bReleased) m_control.EndLastCall();
+        }
         CallScope(const CallScope&) = delete;
         CallScope& operator=(const CallScope&) = delete;
 
@@ -123,7 +126,8 @@ private:
     friend class zplat::detail::ControlDispatch;
     friend class zplat::detail::ControlOleObject;
     friend class zplat::detail::ControlPersistStreamInit;
-    void EndCall();
+    // The last call scope ended after the last reference went: the control deletes itself (once).
+    void EndLastCall();
     void SetClientSite(IOleClientSite* pClientSite);
 
     zplat::detail::ControlDispatch m_xDispatch;

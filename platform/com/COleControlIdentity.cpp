@@ -57,16 +57,8 @@ void COleControl::OnFinalRelease() {
     zplat::DeleteFactoryObject(this);
 }
 
-COleControl::CallScope::CallScope(COleControl& control) : m_control(control) {
-    ++m_control.m_nCallDepth;
-}
-
-COleControl::CallScope::~CallScope() {
-    m_control.EndCall();
-}
-
-void COleControl::EndCall() {
-    if (--m_nCallDepth > 0 || !m_bReleased || m_bDeleting) return;
+void COleControl::EndLastCall() {
+    if (m_bDeleting) return;
     m_bDeleting = true;
     zplat::DeleteFactoryObject(this);
 }

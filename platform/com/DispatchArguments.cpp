@@ -45,32 +45,23 @@ HRESULT CoerceArgument(const VARIANT& arg, VARTYPE vt, VARIANT& rOut) {
     return VariantChangeType(&rOut, &arg, 0, vt);
 }
 
-HRESULT DispatchArgument<LPCSTR>::From(const VARIANT& arg) {
-    // Text as text (by value or by reference) is converted from where it is, without a copy.
-    if (arg.vt == VT_BSTR) {
-        m_strText = AnsiFromBstr(arg.bstrVal);
-        return S_OK;
-    }
+HRESULT DispatchArgument<LPCSTR>::FromOther(const VARIANT& arg) {
+    // Text by reference is converted from where it is, without a copy, as text by value is.
     if (arg.vt == (VT_BYREF | VT_BSTR) && arg.pbstrVal != nullptr) {
-        m_strText = AnsiFromBstr(*arg.pbstrVal);
+        Take(*arg.pbstrVal);
         return S_OK;
     }
     OwnedVariant converted;
     const HRESULT hr = CoerceArgument(arg, VT_BSTR, converted.v);
     if (FAILED(hr)) return hr;
-    m_strText = AnsiFromBstr(converted.v.bstrVal);
+    Take(converted.v.bstrVal);
     return S_OK;
 }
 
 namespace detail {
 
 template <class T, VARTYPE vt>
-HRESULT NumberArgument<T, vt>::From(const VARIANT& arg) {
-    // A number of the parameter's own type needs no coercion.
-    if (arg.vt == vt) {
-        m_nValue = NumberOf<T>(arg);
-        return S_OK;
-    }
+HRESULT NumberArgument<T, vt>::FromOther(const VARIANT& arg) {
     OwnedVariant converted;
     const HRESULT hr = CoerceArgument(arg, vt, converted.v);
     if (FAILED(hr)) return hr;

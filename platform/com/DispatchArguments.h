@@ -2,6 +2,9 @@
 // parameters and result. Each parameter kind has one code in a dispatch map's parameter string.
 #pragma once
 
+#include <new>
+
+#include "platform/com/AutomationText.h"
 #include "platform/com/Variant.h"
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
@@ -27,23 +30,64 @@ HRESULT CoerceArgument(const VARIANT& arg, VARTYPE vt, VARIANT& rOut);
 template <class T>
 struct DispatchArgument;
 
-// Text: the BSTR converted to Windows-1252, kept alive for the call.
+// Text: the BSTR converted to Windows-1252, kept alive for the call. Text passed as text is
+// converted where it is; anything else goes through the coercion first (FromOther). The text is
+// made in its place, not made elsewhere and moved there.
 template <>
 struct DispatchArgument<LPCSTR> {
     static constexpr char kCode = VT_BSTR;
-    CString m_strText;
-    HRESULT From(const VARIANT& arg);
+    DispatchArgument() {}
+    ~DispatchArgument() {
+        if (m_bText) m_strText.~CString();
+    }
+    DispatchArgument(const DispatchArgument&) = delete;
+    DispatchArgument& operator=(const DispatchArgument&) = delete;
+
+    HRESULT From(const VARIANT& arg) {
+        if (arg.vt != VT_BSTR) return FromOther(arg);
+        Take(arg.bstrVal);
+        return S_OK;
+    }
+    HRESULT FromOther(const VARIANT& arg);
+    // The text; only after a From that succeeded.
     LPCSTR Get() const { return m_strText; }
+
+private:
+    void Take(BSTR bstr) {
+        if (m_bText) {
+            m_strText = AnsiFromBstr(bstr);
+            return;
+        }
+        ::new (static_cast<void*>(&m_strText)) CString(AnsiFromBstr(bstr));
+        m_bText = true;
+    }
+
+    union {
+        CString m_strText;  // made by the first Take
+    };
+    bool m_bText = false;
 };
 
 namespace detail {
 
-// A number parameter of type T, coerced to vt (VT_I2, VT_I4, VT_I8).
+// A number parameter of type T, coerced to vt (VT_I2, VT_I4, VT_I8). A number of the parameter's
+// own type is taken as it is; any other argument goes through the coercion (FromOther).
 template <class T, VARTYPE vt>
 struct NumberArgument {
     static constexpr char kCode = static_cast<char>(vt);
     T m_nValue = 0;
-    HRESULT From(const VARIANT& arg);
+    HRESULT From(const VARIANT& arg) {
+        if (arg.vt != vt) return FromOther(arg);
+        if constexpr (vt == VT_I2) {
+            m_nValue = arg.iVal;
+        } else if constexpr (vt == VT_I4) {
+            m_nValue = arg.lVal;
+        } else {
+            m_nValue = static_cast<T>(arg.llVal);
+        }
+        return S_OK;
+    }
+    HRESULT FromOther(const VARIANT& arg);
     T Get() const { return m_nValue; }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/com/DispatchInvoke.h"
 
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <vector>
@@ -11,9 +13,11 @@ namespace zplat {
 namespace {
 
 // Places each argument at its parameter: positional ones fill the first parameters (the last
-// element of rgvarg is the first parameter), named ones the parameter their DISPID names. rArgs
-// and rArgIndex hold nParams entries, all null and 0. On a failure rFault says which, and for
-// DISP_E_PARAMNOTFOUND rnBadArg is the named argument's index in rgvarg.
+// element of rgvarg is the first parameter), named ones the parameter their DISPID names. The
+// caller has checked that cArgs is the parameter count, so every one of the nParams entries of
+// rArgs and rArgIndex is written when this succeeds; what they held before is never read. On a
+// failure rFault says which, and for DISP_E_PARAMNOTFOUND rnBadArg is the named argument's index
+// in rgvarg.
 HRESULT ArrangeArguments(const DISPPARAMS& params, UINT nParams, VARIANT** rArgs, UINT* rArgIndex,
                          DispatchFault& rFault, UINT& rnBadArg) {
     if (params.cNamedArgs > params.cArgs) {
@@ -30,6 +34,9 @@ HRESULT ArrangeArguments(const DISPPARAMS& params, UINT nParams, VARIANT** rArgs
         rArgs[i] = &params.rgvarg[nIndex];
         rArgIndex[i] = nIndex;
     }
+    if (params.cNamedArgs == 0) return S_OK;
+    // The parameters left for the named arguments start free.
+    for (UINT i = nPositional; i < nParams; ++i) rArgs[i] = nullptr;
     for (UINT i = 0; i < params.cNamedArgs; ++i) {
         const DISPID nParam = params.rgdispidNamedArgs[i];
         if (nParam < 0 || static_cast<UINT>(nParam) >= nParams || rArgs[nParam] != nullptr) {
@@ -55,14 +62,39 @@ HRESULT ArrangeArguments(const DISPPARAMS& params, UINT nParams, VARIANT** rArgs
     return hr;
 }
 
+// After the thunk refused an argument (nBadParam its parameter, argIndex[] each parameter's index
+// in rgvarg, or null when all came by position): puArgErr set and the failure said. A conversion that ran out
+// of memory is the automation exception, as in the method.
+[[gnu::noinline, gnu::cold]] HRESULT RefuseArgument(COleControl* pTarget, HRESULT hr, DISPID dispid,
+                                                    const DispatchMapEntry* pEntry, WORD wFlags,
+                                                    const DISPPARAMS& params, EXCEPINFO* pExcepInfo,
+                                                    UINT* puArgErr, UINT nBadParam, const UINT* argIndex) {
+    DispatchFault fault = DispatchFault::Unexpected;
+    try {
+        if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
+        const UINT nArg = nBadParam >= pEntry->nParams ? 0
+                          : argIndex != nullptr        ? argIndex[nBadParam]
+                                                       : pEntry->nParams - 1 - nBadParam;
+        if (puArgErr != nullptr && nBadParam < pEntry->nParams) *puArgErr = nArg;
+        return Refuse(pTarget, DispatchFault::Conversion, hr, dispid, pEntry, wFlags, params, pExcepInfo,
+                      nArg, nBadParam);
+    } catch (const std::bad_alloc&) {
+        fault = DispatchFault::OutOfMemory;
+    } catch (...) {
+        fault = DispatchFault::Unexpected;
+    }
+    return Refuse(pTarget, fault, DISP_E_EXCEPTION, dispid, pEntry, wFlags, params, pExcepInfo);
+}
+
 }  // namespace
 
-HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID dispIdMember, REFIID riid,
-                          WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                          UINT* puArgErr) {
+namespace detail {
+
+HRESULT InvokeAnyCall(const DispatchMapEntry* pEntry, COleControl* pTarget, DISPID dispIdMember, REFIID riid,
+                      WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                      UINT* puArgErr) {
     DISPPARAMS noArguments{nullptr, nullptr, 0, 0};
     const DISPPARAMS& params = pDispParams != nullptr ? *pDispParams : noArguments;
-    const DispatchMapEntry* pEntry = FindDispatchEntry(pMap, dispIdMember);
     if (!(riid == IID_NULL))
         return Refuse(pTarget, DispatchFault::NotNullInterface, DISP_E_UNKNOWNINTERFACE, dispIdMember, pEntry,
                       wFlags, params, pExcepInfo);
@@ -81,15 +113,15 @@ HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID 
 
     DispatchFault fault = DispatchFault::Unexpected;
     try {
-        // Methods take a few parameters: their places live on the stack up to a dozen.
-        constexpr UINT kOnStack = 12;
-        VARIANT* stackArgs[kOnStack] = {};
-        UINT stackIndex[kOnStack] = {};
+        // Methods take a few parameters: their places live on the stack up to a dozen. They are not
+        // cleared first: ArrangeArguments writes every one it succeeds with.
+        VARIANT* stackArgs[kUsualCallParams];
+        UINT stackIndex[kUsualCallParams];
         std::vector<VARIANT*> heapArgs;
         std::vector<UINT> heapIndex;
         VARIANT** args = stackArgs;
         UINT* argIndex = stackIndex;
-        if (pEntry->nParams > kOnStack) {
+        if (pEntry->nParams > kUsualCallParams) {
             heapArgs.assign(pEntry->nParams, nullptr);
             heapIndex.assign(pEntry->nParams, 0);
             args = heapArgs.data();
@@ -101,16 +133,12 @@ HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID 
             if (hr == DISP_E_PARAMNOTFOUND && puArgErr != nullptr) *puArgErr = nBadArg;
             return Refuse(pTarget, fault, hr, dispIdMember, pEntry, wFlags, params, pExcepInfo, nBadArg);
         }
-        if (pVarResult != nullptr) VariantClear(pVarResult);
+        if (pVarResult != nullptr) ClearResult(pVarResult);
         UINT nBadParam = 0;
         hr = pEntry->thunk(pTarget, args, pVarResult, nBadParam);
         if (SUCCEEDED(hr)) return hr;
-        // A conversion that ran out of memory is the automation exception, as in the method.
-        if (hr == E_OUTOFMEMORY) throw std::bad_alloc();
-        const UINT nArg = nBadParam < pEntry->nParams ? argIndex[nBadParam] : 0;
-        if (puArgErr != nullptr && nBadParam < pEntry->nParams) *puArgErr = nArg;
-        return Refuse(pTarget, DispatchFault::Conversion, hr, dispIdMember, pEntry, wFlags, params,
-                      pExcepInfo, nArg, nBadParam);
+        return RefuseArgument(pTarget, hr, dispIdMember, pEntry, wFlags, params, pExcepInfo, puArgErr,
+                              nBadParam, argIndex);
     } catch (const std::bad_alloc&) {
         fault = DispatchFault::OutOfMemory;
     } catch (...) {
@@ -118,5 +146,21 @@ HRESULT InvokeDispatchMap(const DispatchMap* pMap, COleControl* pTarget, DISPID 
     }
     return Refuse(pTarget, fault, DISP_E_EXCEPTION, dispIdMember, pEntry, wFlags, params, pExcepInfo);
 }
+
+HRESULT RefuseUsualArgument(COleControl* pTarget, HRESULT hr, DISPID dispIdMember,
+                            const DispatchMapEntry* pEntry, WORD wFlags, const DISPPARAMS& params,
+                            EXCEPINFO* pExcepInfo, UINT* puArgErr, UINT nBadParam) {
+    return RefuseArgument(pTarget, hr, dispIdMember, pEntry, wFlags, params, pExcepInfo, puArgErr, nBadParam,
+                          nullptr);
+}
+
+HRESULT RefuseUsualException(COleControl* pTarget, bool bOutOfMemory, DISPID dispIdMember,
+                             const DispatchMapEntry* pEntry, WORD wFlags, const DISPPARAMS& params,
+                             EXCEPINFO* pExcepInfo) {
+    return Refuse(pTarget, bOutOfMemory ? DispatchFault::OutOfMemory : DispatchFault::Unexpected,
+                  DISP_E_EXCEPTION, dispIdMember, pEntry, wFlags, params, pExcepInfo);
+}
+
+}  // namespace detail
 
 }  // namespace zplat

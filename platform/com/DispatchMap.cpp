@@ -28,7 +28,7 @@ const DispatchMapEntry* FindEntry(const DispatchMap* map, Match match) {
 
 }  // namespace
 
-const DispatchMapEntry* FindDispatchEntry(const DispatchMap* map, DISPID dispid) {
+const DispatchMapEntry* SearchDispatchEntry(const DispatchMap* map, DISPID dispid) {
     return FindEntry(map, [dispid](const DispatchMapEntry& e) { return e.dispid == dispid; });
 }
 

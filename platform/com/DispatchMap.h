@@ -17,6 +17,7 @@
 // compile time that the declared types match the member function's.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <tuple>
@@ -47,14 +48,58 @@ struct DispatchMapEntry {
 struct DispatchMap {
     const DispatchMap* (*base)();  // the base class's map, or null at the root
     const DispatchMapEntry* entries;
+    // This map's entries by DISPID for the DISPIDs 0 to nIndexed - 1: the first entry with that
+    // DISPID, or null when the map has none (its bases may). A map may index none.
+    const DispatchMapEntry* const* byDispid = nullptr;
+    UINT nIndexed = 0;
 };
 
-// The entry of that DISPID in map or its bases, most derived first; null when none.
-const DispatchMapEntry* FindDispatchEntry(const DispatchMap* map, DISPID dispid);
+// The entries a search by DISPID visits, most derived map first, each map to its end.
+const DispatchMapEntry* SearchDispatchEntry(const DispatchMap* map, DISPID dispid);
+
+// The entry of that DISPID in map or its bases, most derived first; null when none. A DISPID the
+// most derived map indexes is found there at once; any other is searched for.
+inline const DispatchMapEntry* FindDispatchEntry(const DispatchMap* map, DISPID dispid) {
+    if (map != nullptr && dispid >= 0 && static_cast<UINT>(dispid) < map->nIndexed) {
+        if (const DispatchMapEntry* pEntry = map->byDispid[dispid]; pEntry != nullptr) return pEntry;
+    }
+    return SearchDispatchEntry(map, dispid);
+}
 // The entry whose name matches without regard to ASCII case, most derived first; null when none.
 const DispatchMapEntry* FindDispatchEntryByName(const DispatchMap* map, std::string_view name);
 
 namespace detail {
+
+// The DISPIDs a map indexes at most (0 to 255): larger ones, and negative ones, are searched.
+constexpr DISPID kIndexedDispids = 256;
+
+// How many DISPIDs a map of these entries indexes: one more than the largest it may index.
+template <std::size_t N>
+constexpr std::size_t IndexedDispidCount(const DispatchMapEntry (&entries)[N]) {
+    std::size_t nCount = 0;
+    for (std::size_t i = 0; i < N && entries[i].lpszName != nullptr; ++i) {
+        const DISPID dispid = entries[i].dispid;
+        if (dispid >= 0 && dispid < kIndexedDispids && static_cast<std::size_t>(dispid) >= nCount)
+            nCount = static_cast<std::size_t>(dispid) + 1;
+    }
+    return nCount;
+}
+
+// The index of a map: for each DISPID below nCount the first entry that has it, or null. The
+// entries are taken last to first, so the first of two with one DISPID is the one left (without
+// comparing entry addresses, which some sanitizer builds cannot do at compile time).
+template <std::size_t nCount, std::size_t N>
+constexpr std::array<const DispatchMapEntry*, nCount> IndexByDispid(const DispatchMapEntry (&entries)[N]) {
+    std::size_t nEntries = 0;
+    while (nEntries < N && entries[nEntries].lpszName != nullptr) ++nEntries;
+    std::array<const DispatchMapEntry*, nCount> index{};
+    for (std::size_t i = nEntries; i-- > 0;) {
+        const DISPID dispid = entries[i].dispid;
+        if (dispid >= 0 && static_cast<std::size_t>(dispid) < nCount)
+            index[static_cast<std::size_t>(dispid)] = &entries[i];
+    }
+    return index;
+}
 
 template <class MemberPointer>
 struct DispatchMember;
@@ -124,12 +169,15 @@ protected:                                                      \
     const ::zplat::DispatchMap* theClass::GetThisDispatchMap() {                                  \
         using ThisClass = theClass;                                                               \
         using TheBaseClass = baseClass;                                                           \
-        static const ::zplat::DispatchMapEntry kEntries[] = {
+        static constexpr ::zplat::DispatchMapEntry kEntries[] = {
 
 #define END_DISPATCH_MAP()                                                                          \
             {nullptr, 0, VT_EMPTY, nullptr, 0, nullptr}};                                           \
         static_assert(::std::is_base_of_v<TheBaseClass, ThisClass>, "the base of a dispatch map"); \
-        static const ::zplat::DispatchMap kMap = {&TheBaseClass::GetThisDispatchMap, kEntries};     \
+        static constexpr auto kByDispid =                                                           \
+            ::zplat::detail::IndexByDispid<::zplat::detail::IndexedDispidCount(kEntries)>(kEntries); \
+        static const ::zplat::DispatchMap kMap = {&TheBaseClass::GetThisDispatchMap, kEntries,      \
+                                                  kByDispid.data(), static_cast<UINT>(kByDispid.size())}; \
         return &kMap;                                                                               \
     }
 

@@ -11,55 +11,9 @@
 #include "platform/com/DispatchArguments.h"
 #include "platform/com/DispatchInvoke.h"
 #include "platform/core/AllocationFaults.h"
+#include "tests/platform/dispatch/ProbeCtrl.h"
 
 namespace {
-
-class CProbeCtrl : public COleControl {
-public:
-    void Store(LPCSTR a_lpName, LONG a_lValue, SHORT a_sPos) {
-        m_strName = a_lpName;
-        m_lValue = a_lValue;
-        m_sPos = a_sPos;
-        ++m_nCalls;
-    }
-    LONG_PTR Address(LONG_PTR a_lPtr) { return a_lPtr + 1; }
-    SHORT Half(SHORT a_sValue) { return static_cast<SHORT>(a_sValue / 2); }
-    void Outputs(LPCSTR, SHORT* a_psLoc, LONG* a_plAdr) {
-        *a_psLoc = 7;
-        *a_plAdr = 70000;
-    }
-    void RunOutOfMemory() { throw std::bad_alloc(); }
-    void Nothing() { ++m_nCalls; }
-
-    CString m_strName;
-    LONG m_lValue = 0;
-    SHORT m_sPos = 0;
-    int m_nCalls = 0;
-
-    const zplat::DispatchMap* Map() const { return GetDispatchMap(); }
-
-    HRESULT Call(DISPID dispid, std::vector<VARIANT> args, VARIANT* pResult = nullptr,
-                 UINT* puArgErr = nullptr, WORD wFlags = DISPATCH_METHOD, EXCEPINFO* pExcepInfo = nullptr,
-                 std::vector<DISPID> named = {}) {
-        DISPPARAMS params{args.empty() ? nullptr : args.data(), named.empty() ? nullptr : named.data(),
-                          static_cast<UINT>(args.size()), static_cast<UINT>(named.size())};
-        return zplat::InvokeDispatchMap(GetDispatchMap(), this, dispid, IID_NULL, wFlags, &params, pResult,
-                                        pExcepInfo, puArgErr);
-    }
-
-    DECLARE_DISPATCH_MAP()
-};
-
-// clang-format off
-BEGIN_DISPATCH_MAP(CProbeCtrl, COleControl)
-    DISP_FUNCTION_ID(CProbeCtrl, "Store", 1, Store, VT_EMPTY, VTS_BSTR VTS_I4 VTS_I2)
-    DISP_FUNCTION_ID(CProbeCtrl, "Address", 2, Address, VT_I8, VTS_PTR)
-    DISP_FUNCTION_ID(CProbeCtrl, "Half", 3, Half, VT_I2, VTS_I2)
-    DISP_FUNCTION_ID(CProbeCtrl, "Outputs", 4, Outputs, VT_EMPTY, VTS_BSTR VTS_PI2 VTS_PI4)
-    DISP_FUNCTION_ID(CProbeCtrl, "RunOutOfMemory", 5, RunOutOfMemory, VT_EMPTY, VTS_NONE)
-    DISP_FUNCTION_ID(CProbeCtrl, "Nothing", -552, Nothing, VT_EMPTY, VTS_NONE)
-END_DISPATCH_MAP()
-// clang-format on
 
 VARIANT I2(SHORT n) {
     VARIANT v;
