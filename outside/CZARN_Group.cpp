@@ -138,17 +138,21 @@ const zarn::ZARN_MemberLayout* CZARN_Group::MemberLayout(std::uint64_t& rnVersio
         // The generation is read before the members are, so a change made meanwhile leaves the
         // layout older than that change and it is taken again.
         const std::uint64_t nGeneration = zarn::MemberLayoutGeneration();
-        m_layout.Clear();
-        try {
+        const auto addMembers = [this] {
             for (std::int32_t n = NextPosition(-1); n >= 0; n = NextPosition(n))
                 m_layout.Add(static_cast<std::uint16_t>(n),
                              const_cast<CZARN_Data*>(AsVariable(ElementAt(n))));
+        };
+        m_layout.Count();
+        addMembers();
+        try {
+            m_layout.Fill();
         } catch (const std::bad_alloc&) {
             m_layout.Release();
             m_nLayoutBuiltAt = 0;
             return nullptr;
         }
-        m_layout.Finish();
+        addMembers();
         ++m_nLayoutVersion;
         m_nLayoutBuiltAt = m_nLayoutVersion;
         m_nLayoutGeneration = nGeneration;

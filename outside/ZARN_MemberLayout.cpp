@@ -6,12 +6,34 @@
 
 namespace zarn {
 
-void ZARN_MemberLayout::Clear() noexcept {
+void ZARN_MemberLayout::Start(bool bFilling) noexcept {
     m_copies.clear();
     m_steps.clear();
+    m_nCopies = 0;
+    m_nSteps = 0;
     m_nLastPosition = -1;
     m_nBytes = 0;
-    m_bCopyOpen = false;
+    m_plOpenEnd = nullptr;
+    m_bFilling = bFilling;
+}
+
+namespace {
+
+// Exactly nCount entries of room: a layout is kept until its group changes.
+template <class Entry>
+void MakeRoom(std::vector<Entry>& entries, std::size_t nCount) {
+    if (entries.capacity() > nCount) std::vector<Entry>().swap(entries);
+    entries.reserve(nCount);
+}
+
+}  // namespace
+
+void ZARN_MemberLayout::Fill() {
+    const std::size_t nCopies = m_nCopies;
+    const std::size_t nSteps = m_nSteps;
+    Start(true);
+    MakeRoom(m_copies, nCopies);
+    MakeRoom(m_steps, nSteps);
 }
 
 void ZARN_MemberLayout::Add(std::uint16_t wPosition, CZARN_Data* pVariable) {
@@ -23,33 +45,25 @@ void ZARN_MemberLayout::Add(std::uint16_t wPosition, CZARN_Data* pVariable) {
     m_nBytes += static_cast<std::size_t>(nCount);
     LONG* plValues = pVariable->PlainLeadingValues(nCount);
     if (plValues == nullptr) {
-        m_steps.push_back({pVariable, static_cast<std::uint32_t>(m_copies.size()), wPosition});
-        m_bCopyOpen = false;
+        if (m_bFilling) m_steps.push_back({pVariable, static_cast<std::uint32_t>(m_nCopies), wPosition});
+        ++m_nSteps;
+        m_plOpenEnd = nullptr;
         return;
     }
     if (nCount == 0) return;  // stores nothing
-    if (m_bCopyOpen) {
-        ZARN_PlainCopy& last = m_copies.back();
-        if (last.plValues + last.nCount == plValues) {
-            last.nCount += static_cast<std::uint32_t>(nCount);
-            return;
-        }
+    if (plValues == m_plOpenEnd) {
+        if (m_bFilling) m_copies.back().nCount += static_cast<std::uint32_t>(nCount);
+    } else {
+        if (m_bFilling) m_copies.push_back({plValues, nFirstByte, static_cast<std::uint32_t>(nCount)});
+        ++m_nCopies;
     }
-    m_copies.push_back({plValues, nFirstByte, static_cast<std::uint32_t>(nCount)});
-    m_bCopyOpen = true;
-}
-
-// A layout is kept until its group changes: what the vectors hold beyond it goes back, unless
-// memory is too short even for that (then they keep it).
-void ZARN_MemberLayout::Finish() noexcept {
-    if (m_copies.capacity() > m_copies.size() + m_copies.size() / 4) m_copies.shrink_to_fit();
-    if (m_steps.capacity() > m_steps.size() + m_steps.size() / 4) m_steps.shrink_to_fit();
+    m_plOpenEnd = plValues + nCount;
 }
 
 void ZARN_MemberLayout::Release() noexcept {
     std::vector<ZARN_PlainCopy>().swap(m_copies);
     std::vector<ZARN_VariableStep>().swap(m_steps);
-    Clear();
+    Start(false);
 }
 
 }  // namespace zarn

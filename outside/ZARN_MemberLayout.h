@@ -35,13 +35,15 @@ struct ZARN_VariableStep {
 
 class ZARN_MemberLayout {
 public:
-    // Taking it afresh: Clear, Add for every member in walk order, then Finish. Add may throw
-    // std::bad_alloc; the layout is then to be cleared or released, never used.
-    void Clear() noexcept;
-    // pVariable: the member at nPosition, null when it is no variable.
+    // Taking it afresh: Count, Add for every member in walk order, Fill, Add for every member
+    // again, as they were. The first round only counts, so the arrays are taken at their exact
+    // sizes, once, and the second only fills that room. Fill may throw std::bad_alloc; the
+    // layout is then to be released, never used.
+    void Count() noexcept { Start(false); }
+    void Fill();
+    // pVariable: the member at wPosition, null when it is no variable.
     void Add(std::uint16_t wPosition, CZARN_Data* pVariable);
-    void Finish() noexcept;
-    // Clear, giving the memory back.
+    // Empty, its memory given back.
     void Release() noexcept;
 
     const ZARN_PlainCopy* Copies() const { return m_copies.data(); }
@@ -54,11 +56,16 @@ public:
     std::size_t Bytes() const { return m_nBytes; }
 
 private:
+    void Start(bool bFilling) noexcept;
+
     std::vector<ZARN_PlainCopy> m_copies;
     std::vector<ZARN_VariableStep> m_steps;
+    std::size_t m_nCopies = 0;  // counted in either round
+    std::size_t m_nSteps = 0;
     int m_nLastPosition = -1;
     std::size_t m_nBytes = 0;
-    bool m_bCopyOpen = false;  // no step since the last copy: the next plain member may join it
+    const LONG* m_plOpenEnd = nullptr;  // where the last copy's cells end, while no step came since
+    bool m_bFilling = false;
 };
 
 }  // namespace zarn
