@@ -1,7 +1,7 @@
 // Widening a run of bytes into 32-bit values, as a group's distribution stores a block: each
-// byte, zero-extended, into one value. Runs of any length take a few vector stores and no loop
-// of one value at a time; overlapping stores write the same value twice, never a value outside
-// the run.
+// byte, zero-extended, into one value. A run of up to 16 takes two stores of 4 or 8 values (three
+// single ones below 4), a longer one 16 values a step, never one value at a time; overlapping
+// stores write the same value twice, never a value outside the run.
 #pragma once
 
 #include <cstddef>
