@@ -191,7 +191,6 @@ struct PassFixture {
                                     reinterpret_cast<LONG_PTR>(static_cast<IZARN_LinkedControl*>(&sink)));
         }
         processor.requests.clear();
-        PlaceFallbackApart();
     }
 
     AnswerCopies CountPassCopies() {
@@ -203,7 +202,8 @@ struct PassFixture {
 
     // The fake answers from its fallback block: that block moves (past a small block kept
     // for the purpose) until the answer's copy lands far from it modulo the page, as the
-    // baseline's does.
+    // baseline's does. The blocks it leaves are kept too: the answer's copy would land in the
+    // one just freed, where the source was, and the two would only swap places.
     void PlaceFallbackApart() {
         for (int nTry = 0; nTry < 16; ++nTry) {
             const AnswerCopies copies = CountPassCopies();
@@ -211,6 +211,7 @@ struct PassFixture {
                 zarn::bench::CopyBuffers::IsApart(processor.fallback.block->data(), copies.pTarget))
                 return;
             spacers.emplace_back(zarn::bench::CopyBuffers::kPage / 2 + 64 * nTry);
+            spacers.push_back(std::move(*processor.fallback.block));
             processor.fallback.block = std::vector<BYTE>(kBlock, 3);
         }
     }
@@ -256,6 +257,9 @@ void BM_Baseline_PlainSpread(benchmark::State& state) {
 // Arguments: mixed sizes (0/1), linked controls (0/1), cold (0/1).
 void BM_PollingPass(benchmark::State& state) {
     PassFixture& fixture = FixtureFor(state);
+    // Where the answer's copy lands depends on the heap as the benchmarks find it (the fixtures
+    // built after this one, what the passes keep, the benchmarks run before): placed now.
+    fixture.PlaceFallbackApart();
     const HWND hWnd = fixture.ctrl.GetSafeHwnd();
     zarn::bench::RunWarmOrCold(state, state.range(2) != 0, [&] {
         SendMessageA(hWnd, WM_TIMER, kPollTimerId, 0);

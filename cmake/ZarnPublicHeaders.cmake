@@ -139,6 +139,7 @@ set(ZARN_PUBLIC_HEADERS
   outside/ZARN_InlineVector.h
   outside/ZARN_LayoutGeneration.h
   outside/ZARN_LinkedControl.h
+  outside/ZARN_MemberLayout.h
   # zarn/: the headers of hosts written in C, which include only the C library's headers: the COM
   # types and interfaces in the C form and the platform's C functions (zarn_com.h); the host's
   # tools and display controls as C callbacks, in the companion library (zarn_tools.h)

@@ -133,41 +133,32 @@ CObject* CZARN_Group::GetElementAtPosition(int nPosition) const {
     return m_pages[nPage]->apElements[nPosition & (kPageSize - 1)];
 }
 
-const CZARN_Group::MemberSlot* CZARN_Group::MemberLayout(std::size_t& rnCount, std::uint64_t& rnVersion) {
+const zarn::ZARN_MemberLayout* CZARN_Group::MemberLayout(std::uint64_t& rnVersion) {
     if (!IsLayoutCurrent(m_nLayoutVersion)) {
         // The generation is read before the members are, so a change made meanwhile leaves the
         // layout older than that change and it is taken again.
         const std::uint64_t nGeneration = zarn::MemberLayoutGeneration();
+        const auto addMembers = [this] {
+            for (std::int32_t n = NextPosition(-1); n >= 0; n = NextPosition(n))
+                m_layout.Add(static_cast<std::uint16_t>(n),
+                             const_cast<CZARN_Data*>(AsVariable(ElementAt(n))));
+        };
+        m_layout.Count();
+        addMembers();
         try {
-            m_layout.resize(static_cast<std::size_t>(m_nCount));
+            m_layout.Fill();
         } catch (const std::bad_alloc&) {
-            std::vector<MemberSlot>().swap(m_layout);
+            m_layout.Release();
             m_nLayoutBuiltAt = 0;
             return nullptr;
         }
-        std::size_t i = 0;
-        for (std::int32_t n = NextPosition(-1); n >= 0; n = NextPosition(n), ++i) {
-            auto* pVariable = const_cast<CZARN_Data*>(AsVariable(ElementAt(n)));
-            const int nCount =
-                pVariable != nullptr ? std::max(0, static_cast<int>(pVariable->m_sValueCount)) : 0;
-            m_layout[i] = {pVariable != nullptr ? pVariable->PlainLeadingValues(nCount) : nullptr, pVariable,
-                           0, static_cast<std::int16_t>(pVariable != nullptr ? nCount : -1),
-                           static_cast<std::uint16_t>(n)};
-        }
-        for (std::size_t k = m_layout.size(); k-- > 0;) {
-            MemberSlot& slot = m_layout[k];
-            if (slot.plPlainValues == nullptr || slot.sCount != 1) continue;
-            const bool bJoins = k + 1 < m_layout.size() && m_layout[k + 1].nRun > 0 &&
-                                m_layout[k + 1].plPlainValues == slot.plPlainValues + 1;
-            slot.nRun = bJoins ? m_layout[k + 1].nRun + 1 : 1;
-        }
+        addMembers();
         ++m_nLayoutVersion;
         m_nLayoutBuiltAt = m_nLayoutVersion;
         m_nLayoutGeneration = nGeneration;
     }
-    rnCount = m_layout.size();
     rnVersion = m_nLayoutVersion;
-    return m_layout.data();
+    return &m_layout;
 }
 
 DWORD CZARN_Group::SumOfValueCounts() const {

@@ -9,6 +9,7 @@
 
 #include "outside/CZARN_ExpectedLength.h"
 #include "outside/ZARN_LayoutGeneration.h"
+#include "outside/ZARN_MemberLayout.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
@@ -39,23 +40,11 @@ public:
     CObject* GetFirstElement();
     CObject* GetNextElement();
 
-    // What spreading a block over the members needs, in walk order, kept next to the members
-    // so that a polling pass reads one contiguous array instead of every variable object.
-    struct MemberSlot {
-        LONG* plPlainValues;    // where the member's first values go when storing them is all it
-                                // takes (CZARN_Data::PlainLeadingValues); null: through the member
-        CZARN_Data* pVariable;  // the member; null when it is no variable
-        // How many members from this one on take one value each, stored plainly in cells that
-        // follow one another (a description's variables, created in order, mostly do): their
-        // bytes are copied in one go. 0 when this member is not such a one.
-        std::uint32_t nRun;
-        std::int16_t sCount;  // max(0, m_sValueCount) of a variable; -1 for another object
-        std::uint16_t wPosition;
-    };
-    // The members as slots, taken afresh when the members or zarn::MemberLayoutGeneration()
-    // changed since; rnCount receives how many. The array stays valid, and right, while
-    // IsLayoutCurrent(rnVersion) holds. Null when memory runs out for it (walk instead).
-    const MemberSlot* MemberLayout(std::size_t& rnCount, std::uint64_t& rnVersion);
+    // What spreading a block over the members needs, in walk order (ZARN_MemberLayout.h), taken
+    // afresh when the members or zarn::MemberLayoutGeneration() changed since. The layout stays
+    // valid, and right, while IsLayoutCurrent(rnVersion) holds. Null when memory runs out for it
+    // (walk instead).
+    const zarn::ZARN_MemberLayout* MemberLayout(std::uint64_t& rnVersion);
     bool IsLayoutCurrent(std::uint64_t nVersion) const {
         return nVersion == m_nLayoutVersion && m_nLayoutBuiltAt == m_nLayoutVersion &&
                m_nLayoutGeneration == zarn::MemberLayoutGeneration();
@@ -119,7 +108,7 @@ private:
     std::vector<PagePtr> m_pages;  // by position / kPageSize, null where none is held
     int m_nCount = 0;
     std::int32_t m_nLastPosition = -1;  // the position given last; -1 before the first
-    std::vector<MemberSlot> m_layout;
+    zarn::ZARN_MemberLayout m_layout;
     std::uint64_t m_nLayoutVersion = 1;     // moves with every change of the members and every rebuild
     std::uint64_t m_nLayoutBuiltAt = 0;     // the version m_layout was taken at; 0: never
     std::uint64_t m_nLayoutGeneration = 0;  // zarn::MemberLayoutGeneration() when it was taken

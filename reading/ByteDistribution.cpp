@@ -5,6 +5,8 @@
 
 #include "outside/CZARN_Data.h"
 #include "outside/CZARN_Group.h"
+#include "outside/ZARN_MemberLayout.h"
+#include "reading/ByteWidening.h"
 
 namespace zarn {
 
@@ -35,16 +37,22 @@ public:
         if (variable.IsLinked()) variable.UpdateLinkControl(m_strAll, false);
     }
 
-    // What Member does for each of nMembers variables that only store their nCount values at
-    // plValues (one after another when nCount is 1).
-    void PlainMembers(LONG* plValues, std::size_t nCount, std::size_t nMembers) {
-        const std::size_t nTaken = nCount * nMembers;
-        if (m_nByte < m_nLength) {
-            const std::size_t nStored = std::min(nTaken, m_nLength - m_nByte);
-            const BYTE* pFrom = m_pBytes + m_nByte;
-            for (std::size_t i = 0; i < nStored; ++i) plValues[i] = pFrom[i];
+    // What Member does for the members that only store their values, whose plain copies these are
+    // (pFirst..pEnd-1), when the members before them took what the copies' first bytes say.
+    void Copies(const ZARN_PlainCopy* pFirst, const ZARN_PlainCopy* pEnd) {
+        if (pFirst == pEnd) return;
+        const BYTE* pBytes = m_pBytes;
+        const std::size_t nLength = m_nLength;
+        for (const ZARN_PlainCopy* pCopy = pFirst; pCopy != pEnd; ++pCopy) {
+            const std::size_t nFirst = pCopy->nFirstByte;
+            const std::size_t nCount = pCopy->nCount;
+            if (nFirst + nCount <= nLength) {
+                WidenBytes(pBytes + nFirst, pCopy->plValues, nCount);
+            } else if (nFirst < nLength) {
+                WidenBytes(pBytes + nFirst, pCopy->plValues, nLength - nFirst);
+            }
         }
-        m_nByte += nTaken;
+        m_nByte = static_cast<std::size_t>(pEnd[-1].nFirstByte) + pEnd[-1].nCount;
     }
 
     // The walk from where the group's walk stands (from its first member when bFromStart).
@@ -74,52 +82,46 @@ constexpr std::size_t kFetchBehindAhead = 8;
 std::size_t DistributeBlock(CZARN_Group& group, const BYTE* pBytes, std::size_t nLength,
                             bool bRecordOffsets) {
     Distribution distribution(pBytes, nLength, bRecordOffsets);
-    std::size_t nSlots = 0;
     std::uint64_t nVersion = 0;
     // The first read records offsets, which only the walk over the variables does.
-    const CZARN_Group::MemberSlot* pSlots = bRecordOffsets ? nullptr : group.MemberLayout(nSlots, nVersion);
-    if (pSlots == nullptr) {
+    const ZARN_MemberLayout* pLayout = bRecordOffsets ? nullptr : group.MemberLayout(nVersion);
+    if (pLayout == nullptr) {
         distribution.Walk(group, /*bFromStart=*/true);
         return distribution.Bytes();
     }
-    // The members that only store their values are served from the layout; the others go
-    // through the variable with the walk standing at them, as a walk would. Once anything the
-    // layout rests on changed (a control may do anything), or a control walked the group, the
-    // walk takes over from where the group's walk stands.
+    // The members that only store their values are served by the layout's plain copies; the
+    // others go through the variable with the walk standing at them, as a walk would. Nothing
+    // but a control can change what the layout rests on, so it is checked after each variable
+    // taken through: once anything changed (a control may do anything), or a control walked the
+    // group, the walk takes over from where the group's walk stands.
+    const ZARN_PlainCopy* pCopies = pLayout->Copies();
+    const ZARN_VariableStep* pSteps = pLayout->Steps();
+    const std::size_t nSteps = pLayout->StepCount();
+    std::size_t nCopiesDone = 0;
     group.SetWalkPosition(-1);
-    for (std::size_t i = 0; i < nSlots;) {
-        const CZARN_Group::MemberSlot& slot = pSlots[i];
-        if (slot.nRun > 0) {
-            distribution.PlainMembers(slot.plPlainValues, 1, slot.nRun);
-            i += slot.nRun;
-            continue;
-        }
-        ++i;
-        if (slot.plPlainValues != nullptr) {
-            distribution.PlainMembers(slot.plPlainValues, static_cast<std::size_t>(slot.sCount), 1);
-            continue;
-        }
-        if (slot.sCount < 0) continue;  // not a variable
+    for (std::size_t i = 0; i < nSteps; ++i) {
+        const ZARN_VariableStep& step = pSteps[i];
+        distribution.Copies(pCopies + nCopiesDone, pCopies + step.nCopiesBefore);
+        nCopiesDone = step.nCopiesBefore;
         // Members taken through the variable are fetched ahead: their objects far ahead, what
         // they point to nearer (the layout being current, every member in it is alive).
-        if (i + kFetchObjectAhead < nSlots && pSlots[i + kFetchObjectAhead].plPlainValues == nullptr) {
+        if (i + kFetchObjectAhead < nSteps) {
             // A variable may straddle two cache lines; a prefetch never faults, wherever it points.
-            const char* pObject = reinterpret_cast<const char*>(pSlots[i + kFetchObjectAhead].pVariable);
+            const char* pObject = reinterpret_cast<const char*>(pSteps[i + kFetchObjectAhead].pVariable);
             __builtin_prefetch(pObject);
             __builtin_prefetch(pObject + sizeof(CZARN_Data) - 1);
         }
-        if (i + kFetchBehindAhead < nSlots && pSlots[i + kFetchBehindAhead].plPlainValues == nullptr &&
-            pSlots[i + kFetchBehindAhead].pVariable != nullptr)
-            pSlots[i + kFetchBehindAhead].pVariable->PrefetchForFill();
-        group.SetWalkPosition(slot.wPosition);
-        distribution.Member(*slot.pVariable);
-        if (!group.IsLayoutCurrent(nVersion) || group.GetWalkPosition() != slot.wPosition) {
+        if (i + kFetchBehindAhead < nSteps) pSteps[i + kFetchBehindAhead].pVariable->PrefetchForFill();
+        group.SetWalkPosition(step.wPosition);
+        distribution.Member(*step.pVariable);
+        if (!group.IsLayoutCurrent(nVersion) || group.GetWalkPosition() != step.wPosition) {
             distribution.Walk(group, /*bFromStart=*/false);
             return distribution.Bytes();
         }
     }
-    if (nSlots > 0) group.SetWalkPosition(pSlots[nSlots - 1].wPosition);
-    return distribution.Bytes();
+    distribution.Copies(pCopies + nCopiesDone, pCopies + pLayout->CopyCount());
+    if (pLayout->LastPosition() >= 0) group.SetWalkPosition(pLayout->LastPosition());
+    return pLayout->Bytes();
 }
 
 }  // namespace zarn

@@ -18,8 +18,8 @@ namespace zarn {
 // is no variable takes no bytes. Returns the bytes the members take (which may exceed nLength).
 //
 // Without bRecordOffsets (the polling pass, the reloads) the group's member layout serves the
-// variables that only store their values, so such a pass reads one contiguous array and writes
-// the values' cells, never touching the variable objects; the result, the order of the
+// variables that only store their values, so such a pass reads the layout's plain copies and
+// writes the values' cells, never touching the variable objects; the result, the order of the
 // controls' refreshes and where the group's walk ends are those of the walk itself.
 std::size_t DistributeBlock(CZARN_Group& group, const BYTE* pBytes, std::size_t nLength, bool bRecordOffsets);
 

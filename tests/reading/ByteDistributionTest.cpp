@@ -52,11 +52,15 @@ struct World {
     Recorder control;
     std::vector<std::string> log;
     std::function<void(World&)> duringShow;  // run once, from the first control shown
+    bool bWalks = false;                     // the twin that takes every block by the walk
 };
 
 void Recorder::ShowValues(const char* pszVarName, const LONG* plValues, int nCount) {
     std::string strEntry = pszVarName;
     for (int i = 0; i < nCount; ++i) strEntry += " " + std::to_string(plValues[i]);
+    // What every variable holds at that moment: members after it are not stored yet.
+    strEntry += " |";
+    for (const auto& pVariable : m_world.vars) strEntry += " " + std::to_string(pVariable->GetValue(0));
     m_world.log.push_back(strEntry);
     if (auto action = std::move(m_world.duringShow)) {
         m_world.duringShow = nullptr;
@@ -154,10 +158,57 @@ TEST(ByteDistribution, ServesEveryChangeExactlyAsTheWalk) {
              w.group.GetNextElement();  // the walk now stands at position 1
          }},
         {"a control links a later member", [](World& w) { w.Link(0); }, nothing, [](World& w) { w.Link(6); }},
+        {"many-value members, the block ending inside one",
+         [](World& w) {
+             const SHORT counts[kVariables] = {15, 9, 3, 16, 17, 1, 8, 4};
+             for (int i = 0; i < kVariables; ++i) w.V(i).m_sValueCount = counts[i];
+         },
+         nothing, nullptr, 40},
+        {"many-value members around a linked one",
+         [](World& w) {
+             for (int i = 0; i < kVariables; ++i) w.V(i).m_sValueCount = static_cast<SHORT>(2 + i);
+             w.Link(3);
+         },
+         nothing, nullptr, 60},
+        {"a value count lowered between passes",
+         [](World& w) { w.V(2).m_sValueCount = static_cast<SHORT>(6); },
+         [](World& w) { w.V(2).m_sValueCount = static_cast<SHORT>(1); }, nullptr},
+        {"the block ending where a member starts",
+         [](World& w) { w.V(3).m_sValueCount = static_cast<SHORT>(5); }, nothing, nullptr, 3},
+        {"an empty block", nothing, nothing, nullptr, 0},
+        {"a variable at two positions, one after the other",
+         [](World& w) {
+             w.V(4).m_sValueCount = static_cast<SHORT>(3);
+             w.group.SetElementAt(5, &w.V(4));
+         },
+         nothing, nullptr},
+        {"the same variables in a second group spread in turn",
+         [](World& w) {
+             for (int i = 0; i < kVariables; ++i) w.other.SetElementAt(kVariables - i, &w.V(i));
+         },
+         [](World& w) {
+             w.V(2).m_sValueCount = static_cast<SHORT>(3);
+             const std::vector<BYTE> block = Block(12, 60);
+             if (w.bWalks) {
+                 WalkAndDistribute(w.other, block);
+             } else {
+                 zarn::DistributeBlock(w.other, block.data(), block.size(), false);
+             }
+         },
+         nullptr},
+        {"a group emptied and filled again between passes", nothing,
+         [](World& w) {
+             for (int i = 0; i < kVariables; ++i) w.group.SetElementAt(i, nullptr);
+             for (int i = 0; i < kVariables; ++i) w.group.SetElementAt(200 + 3 * i, &w.V(kVariables - 1 - i));
+         },
+         nullptr},
+        {"a control grows a later member", [](World& w) { w.Link(1); }, nothing,
+         [](World& w) { w.V(4).m_sValueCount = static_cast<SHORT>(7); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         World distributed, walked;
+        walked.bWalks = true;
         for (World* pWorld : {&distributed, &walked}) c.setUp(*pWorld);
         EXPECT_EQ(zarn::DistributeBlock(distributed.group, Block(c.nBlock, 1).data(),
                                         static_cast<std::size_t>(c.nBlock), false),

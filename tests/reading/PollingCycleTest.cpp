@@ -476,6 +476,41 @@ TEST_F(PollingCycle, PassesFollowVariablesChangedInTheQuestionsLoopAndBetweenPas
     ExpectLockReleased();
 }
 
+// A second description puts a larger VUMeters group in slot 0 with the variables redescribed
+// and one more; the replaced group keeps them as members but is no longer read. Passes spread
+// the new group, and follow a member linked between them and the block ending inside a member.
+TEST_F(PollingCycle, PassesFollowAReplacedLargerGroupAndMembersLinkedBetweenPasses) {
+    StartPolling();
+    processor.Script(Block({1, 2, 3, 4}));
+    AdvanceTime(Duration(50));
+    ASSERT_EQ(Values("L"), (std::vector<LONG>{1, 2}));
+
+    Load(":GROUPS;\n0;VUMeters;1;0;6\n:VARS;\nR;3;0;0;0;0\nL;1;0;3;0;1\nN;2;0;4;0;2\n");
+    processor.requests.clear();
+    processor.Script(Block({10, 11, 12, 13, 14, 15}));
+    AdvanceTime(Duration(50));
+    EXPECT_EQ(Values("R"), (std::vector<LONG>{10, 11, 12}));
+    EXPECT_EQ(Values("L"), (std::vector<LONG>{13}));
+    EXPECT_EQ(ctrl->GetSingleValue("L", 1), 2);  // the value past its count keeps its own
+    EXPECT_EQ(Values("N"), (std::vector<LONG>{14, 15}));
+
+    FakeLinkedControl meter;
+    ctrl->LinkToVariable("L", 0, "meter", meter.AsLinkPointer());
+    processor.Script(Block({20, 21, 22, 23, 24, 25}));
+    AdvanceTime(Duration(50));
+    EXPECT_EQ(Values("L"), (std::vector<LONG>{23}));
+    ASSERT_EQ(meter.shown.size(), 1u);
+    EXPECT_EQ(meter.shown[0].values, (std::vector<LONG>{23, 2}));
+
+    // N redescribed larger between passes: the group's block grows with it.
+    Variable("N")->m_sValueCount = static_cast<SHORT>(4);
+    processor.Script(Block({30, 31, 32, 33, 34, 35, 36, 37}));
+    AdvanceTime(Duration(50));
+    EXPECT_EQ(Values("N"), (std::vector<LONG>{34, 35, 36, 37}));
+    EXPECT_EQ(Values("R"), (std::vector<LONG>{30, 31, 32}));
+    ExpectLockReleased();
+}
+
 TEST_F(PollingCycle, SuspendStopsPollingButNotAnArmedStartTimer) {
     processor.fallback = Block({0, 0, 0, 0});
     Load(kMeters);
