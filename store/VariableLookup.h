@@ -43,7 +43,8 @@ private:
 };
 
 // Inline, so an entry point's look-up makes no call before it reaches the variable.
-inline CZARN_Data* CZARN_DataManagerCtrl::FindVariable(const CZARN_VariableKey& a_key) const {
+[[gnu::always_inline]] inline CZARN_Data* CZARN_DataManagerCtrl::FindVariable(
+    const CZARN_VariableKey& a_key) const {
     CObject* pVariable = nullptr;
     if (!m_mapVariables.Lookup(a_key.Text(), a_key.Hash(), pVariable)) return nullptr;
     return static_cast<CZARN_Data*>(pVariable);

@@ -27,9 +27,11 @@ public:
     // gives it while it upper-cases a name).
     BOOL Lookup(std::string_view key, std::uint64_t nHash, CObject*& rValue) const {
         if (m_nCount == 0) return FALSE;
-        const std::uint64_t nSlot = m_index[Probe(key, nHash)];
-        if (nSlot == kFree) return FALSE;
-        rValue = m_entries[static_cast<std::uint32_t>(nSlot)].pValue;
+        const Entry* pEntry = Walk(
+            key, nHash, [](std::size_t, const Entry* pFound) { return pFound; },
+            [](std::size_t) { return static_cast<const Entry*>(nullptr); });
+        if (pEntry == nullptr) return FALSE;
+        rValue = pEntry->pValue;
         return TRUE;
     }
     // In a map too large for the processor's caches, starts fetching what a look-up of the key
@@ -94,11 +96,21 @@ private:
             m_keyBlocks[entry.nKeyOffset >> kKeyBlockShift].get() + (entry.nKeyOffset & (kKeyBlock - 1)),
             entry.nKeyLength);
     }
-    // The index slot of the key, or the free slot where it would go. Inline, so a look-up makes
-    // no call. The slots are read a group at a time while the group lies before the index's end,
-    // telling which are free and which carry the key's tag without a branch per slot (so a probe
-    // of a few slots costs no mispredicted loop exit); a key is read only where the tag matches.
+    // The index slot of the key, or the free slot where it would go.
     std::size_t Probe(std::string_view key, std::uint64_t nHash) const {
+        return Walk(
+            key, nHash, [](std::size_t i, const Entry*) { return i; }, [](std::size_t i) { return i; });
+    }
+    // The probe of a key: found(slot, entry) for the slot that holds it, or free(slot) for the
+    // first free slot from its home, where it would go. Inline, so a look-up makes no call and
+    // hands on the entry it compared. The slots are read a group at a time while the group lies
+    // before the index's end, telling which are free and which carry the key's tag without a
+    // branch per slot (so a probe of a few slots costs no mispredicted loop exit); a key is read
+    // only where the tag matches. A key always lies before the first free slot from its home, so
+    // a tagged slot past that one never holds it, and is compared all the same only because
+    // sorting it out would cost every probe more than the one comparison in four billion costs.
+    template <class Found, class Free>
+    auto Walk(std::string_view key, std::uint64_t nHash, Found found, Free free) const -> decltype(free(0)) {
         constexpr std::size_t kGroup = 4;
         const std::size_t nSlots = m_index.size();
         const std::uint64_t* pIndex = m_index.data();
@@ -113,28 +125,29 @@ private:
                     nFree |= static_cast<unsigned>(nSlot == kFree) << k;
                     nTagged |= static_cast<unsigned>(static_cast<std::uint32_t>(nSlot >> 32) == nTag) << k;
                 }
-                // Only the slots before the first free one belong to the probe.
-                const unsigned nBeforeFree = (nFree & (0u - nFree)) - 1u;
-                for (unsigned nCandidates = nTagged & nBeforeFree; nCandidates != 0;
+                for (unsigned nCandidates = nTagged & ~nFree; nCandidates != 0;
                      nCandidates &= nCandidates - 1) {
                     const std::size_t j = i + static_cast<std::size_t>(__builtin_ctz(nCandidates));
-                    if (HoldsKey(pIndex[j], key)) return j;
+                    if (const Entry* pEntry = EntryWithKey(pIndex[j], key)) return found(j, pEntry);
                 }
-                if (nFree != 0) return i + static_cast<std::size_t>(__builtin_ctz(nFree));
+                if (nFree != 0) return free(i + static_cast<std::size_t>(__builtin_ctz(nFree)));
                 i += kGroup;
                 if (i == nSlots) i = 0;
             } else {
                 const std::uint64_t nSlot = pIndex[i];
-                if (nSlot == kFree) return i;
-                if (static_cast<std::uint32_t>(nSlot >> 32) == nTag && HoldsKey(nSlot, key)) return i;
+                if (nSlot == kFree) return free(i);
+                if (static_cast<std::uint32_t>(nSlot >> 32) == nTag)
+                    if (const Entry* pEntry = EntryWithKey(nSlot, key)) return found(i, pEntry);
                 i = NextSlot(i, nSlots);
             }
         }
     }
-    // Whether the entry of an index slot (not free) has the key.
-    bool HoldsKey(std::uint64_t nSlot, std::string_view key) const {
-        const std::string_view stored = KeyAt(m_entries[static_cast<std::uint32_t>(nSlot)]);
-        return stored.size() == key.size() && SameBytes(stored.data(), key.data(), key.size());
+    // The entry of an index slot (not free) when it has the key, or null.
+    const Entry* EntryWithKey(std::uint64_t nSlot, std::string_view key) const {
+        const Entry& entry = m_entries[static_cast<std::uint32_t>(nSlot)];
+        const std::string_view stored = KeyAt(entry);
+        return stored.size() == key.size() && SameBytes(stored.data(), key.data(), key.size()) ? &entry
+                                                                                               : nullptr;
     }
     // Whether the n bytes at p and q are the same, compared a word at a time (the last word
     // overlapping the one before it) without reading outside either.

@@ -32,23 +32,26 @@ inline std::uint64_t Cp1252UpperWord(std::uint64_t nWord) {
 
 namespace keyhash {
 
-// Eight bytes at a time with a multiply-and-fold step: short names (the usual case) take one or
-// two steps. The length goes in at the end, so a name can be hashed while it is still being
-// read. Keys come from the host's own descriptions, not from a network.
+// Eight bytes at a time: each word is multiplied by a factor of its own position and the products
+// are summed, so the words' multiplications overlap instead of waiting for one another (a short
+// name's hash is ready a few cycles after its last word); a multiply-and-fold step at the end
+// spreads every bit, and takes the length, so a name can be hashed while it is still being read.
+// Keys come from the host's own descriptions, not from a network.
 class Mixer {
 public:
     void Mix(std::uint64_t nWord) {
-        m_nHash = (m_nHash ^ nWord) * 0x9E3779B97F4A7C15ull;
-        m_nHash ^= m_nHash >> 29;
+        m_nSum += nWord * m_nFactor;
+        m_nFactor *= 0x9E3779B97F4A7C15ull;
     }
     std::uint64_t Finish(std::size_t nLength) const {
-        std::uint64_t nHash = m_nHash ^ (m_nHash >> 32) ^ nLength;
+        std::uint64_t nHash = m_nSum ^ (m_nSum >> 32) ^ nLength;
         nHash *= 0xD6E8FEB86659FD93ull;
         return nHash ^ (nHash >> 32);
     }
 
 private:
-    std::uint64_t m_nHash = 0x243F6A8885A308D3ull;
+    std::uint64_t m_nSum = 0x243F6A8885A308D3ull;
+    std::uint64_t m_nFactor = 0xC2B2AE3D27D4EB4Full;  // odd, as every later factor
 };
 
 inline std::uint64_t Word(const char* p) {
