@@ -80,8 +80,8 @@ inline std::uint64_t ZeroBytes(std::uint64_t nWord) {
 
 // The word at an address that is a multiple of eight. Such a word never reaches into another
 // page, so it may be read wherever one of its bytes may: the bytes around a name's own are read
-// and never used.
-inline std::uint64_t AlignedWord(const char* p) {
+// and never used, so the sanitizers are told not to watch these reads.
+__attribute__((no_sanitize("address", "thread"))) inline std::uint64_t AlignedWord(const char* p) {
     using AliasedWord [[gnu::may_alias]] = std::uint64_t;
     return *reinterpret_cast<const AliasedWord*>(p);
 }
@@ -131,14 +131,10 @@ struct HashedName {
 // words: it needs room for nMax + 8 bytes, and the bytes after the name up to the next multiple
 // of eight are zero. False, with pTo undefined, for a name longer than nMax bytes.
 //
-// The name is read in aligned words only, so no read reaches past the page of its zero byte; the
-// bytes before the name in its first word and after its zero byte in its last are read and never
-// used, so the sanitizers are told not to watch these reads.
-#if defined(__clang__) || defined(__GNUC__)
-[[gnu::no_sanitize("address", "thread", "hwaddress")]]
-#endif
-inline bool
-UpperCaseAndHashName(const char* psz, char* pTo, std::size_t nMax, HashedName& rName) {
+// The name is read in aligned words only (AlignedWord), so no read reaches past the page of its
+// zero byte; the bytes before the name in its first word and after its zero byte in its last are
+// read and never used.
+inline bool UpperCaseAndHashName(const char* psz, char* pTo, std::size_t nMax, HashedName& rName) {
     using keyhash::AlignedWord;
     using keyhash::ZeroBytes;
     const std::size_t nSkip = reinterpret_cast<std::uintptr_t>(psz) & 7;  // bytes of the word before the name
