@@ -15,6 +15,7 @@ class CZARN_Data;
 class CZARN_Dialog;
 class CZARN_Group;
 class CZARN_OleWndEx;
+class CZARN_VariableKey;
 class CVariableDlg;
 
 namespace zarn {
@@ -128,6 +129,8 @@ protected:
     // The registry's look-up rule: copy the name, upper-case it, look it up exactly. The caller
     // holds m_csAccess. Null when the name is absent.
     CZARN_Data* FindVariable(LPCSTR a_lpVarName) const;
+    // The same for a key made already (store/VariableLookup.h), inline there.
+    inline CZARN_Data* FindVariable(const CZARN_VariableKey& a_key) const;
 
     // Reads every group of the array once, from slot 0 up, spreading each block and recording
     // offsets. False when a group's read gave no block (the later groups are not read).

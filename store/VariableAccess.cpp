@@ -2,6 +2,7 @@
 #include "control/CZARN_DataManagerCtrl.h"
 #include "outside/CZARN_Data.h"
 #include "outside/ZARN_ErrorHandling.h"
+#include "store/VariableLookup.h"
 
 using zplat::CriticalSectionScope;
 
@@ -28,43 +29,49 @@ void CZARN_DataManagerCtrl::AddVariable(LPCSTR a_lpVarName) {
 void CZARN_DataManagerCtrl::SetSingleValue(LPCSTR /*a_lpControlName*/, LPCSTR a_lpVarName, LONG a_lValue,
                                            SHORT a_sPos) {
     _AfxZARNErrorHandlingAddErrorMsg(0, "CZARN_DataManagerCtrl::SetSingleValue");
+    const CZARN_VariableKey key(a_lpVarName);
     CriticalSectionScope lock(&m_csAccess);
-    if (CZARN_Data* pVariable = FindVariable(a_lpVarName)) pVariable->SetSingleValue(a_lValue, a_sPos);
+    if (CZARN_Data* pVariable = FindVariable(key)) pVariable->SetSingleValue(a_lValue, a_sPos);
 }
 
 void CZARN_DataManagerCtrl::SetValues(LPCSTR /*a_lpControlName*/, LPCSTR a_lpVarName, LONG_PTR a_lValueTab,
                                       SHORT a_sLength, SHORT a_sPos) {
+    const CZARN_VariableKey key(a_lpVarName);
     CriticalSectionScope lock(&m_csAccess);
-    if (CZARN_Data* pVariable = FindVariable(a_lpVarName))
+    if (CZARN_Data* pVariable = FindVariable(key))
         pVariable->SetValues(reinterpret_cast<const LONG*>(a_lValueTab), a_sLength, a_sPos);
 }
 
 LONG CZARN_DataManagerCtrl::GetSingleValue(LPCSTR a_lpVarName, SHORT a_sPos) {
+    const CZARN_VariableKey key(a_lpVarName);
     CriticalSectionScope lock(&m_csAccess);
-    CZARN_Data* pVariable = FindVariable(a_lpVarName);
+    CZARN_Data* pVariable = FindVariable(key);
     if (pVariable == nullptr) return kAbsentValue;
     return pVariable->GetValue(a_sPos);
 }
 
 LONG CZARN_DataManagerCtrl::GetValue(LPCSTR a_lpVarName, LONG_PTR a_lVarTab, SHORT a_sLength, SHORT a_sPos) {
+    const CZARN_VariableKey key(a_lpVarName);
     CriticalSectionScope lock(&m_csAccess);
-    CZARN_Data* pVariable = FindVariable(a_lpVarName);
+    CZARN_Data* pVariable = FindVariable(key);
     if (pVariable == nullptr) return kAbsentValue;
     pVariable->GetValue(reinterpret_cast<LONG*>(a_lVarTab), a_sLength, a_sPos);
     return 0;
 }
 
 LONG CZARN_DataManagerCtrl::GetValueSize(LPCSTR a_szVarName) {
+    const CZARN_VariableKey key(a_szVarName);
     CriticalSectionScope lock(&m_csAccess);
-    CZARN_Data* pVariable = FindVariable(a_szVarName);
+    CZARN_Data* pVariable = FindVariable(key);
     if (pVariable == nullptr) return -1;
     return static_cast<LONG>(pVariable->m_dwValueSize & 0xFFFFu);
 }
 
 void CZARN_DataManagerCtrl::GetVarLocAdr(LPCSTR a_szVarName, SHORT* a_psLoc, LONG* a_psAdr) {
     if (a_szVarName == nullptr || a_psLoc == nullptr || a_psAdr == nullptr) return;
+    const CZARN_VariableKey key(a_szVarName);
     CriticalSectionScope lock(&m_csAccess);
-    if (CZARN_Data* pVariable = FindVariable(a_szVarName)) {
+    if (CZARN_Data* pVariable = FindVariable(key)) {
         *a_psLoc = pVariable->m_sLocation;
         *a_psAdr = static_cast<LONG>(pVariable->m_dwAddress);
     } else {

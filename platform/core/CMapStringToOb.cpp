@@ -41,31 +41,12 @@ void CMapStringToOb::EntryStore::ReserveOne() {
     m_blocks.emplace_back(new Entry[kBlock]);
 }
 
-std::size_t CMapStringToOb::Probe(std::string_view key, std::uint64_t nHash) const {
-    const std::size_t nSlots = m_index.size();
-    const std::uint64_t nTag = nHash & 0xFFFFFFFF00000000ull;
-    for (std::size_t i = HomeOf(nHash);; i = NextSlot(i, nSlots)) {
-        const std::uint64_t nSlot = m_index[i];
-        if (nSlot == kFree) return i;
-        if ((nSlot & 0xFFFFFFFF00000000ull) != nTag) continue;
-        if (KeyAt(m_entries[static_cast<std::uint32_t>(nSlot)]) == key) return i;
-    }
-}
-
 BOOL CMapStringToOb::Lookup(const char* key, CObject*& rValue) const {
     return Lookup(KeyOf(key), rValue);
 }
 
 BOOL CMapStringToOb::Lookup(std::string_view key, CObject*& rValue) const {
     return Lookup(key, zplat::HashKey(key), rValue);
-}
-
-BOOL CMapStringToOb::Lookup(std::string_view key, std::uint64_t nHash, CObject*& rValue) const {
-    if (m_nCount == 0) return FALSE;
-    const std::uint64_t nSlot = m_index[Probe(key, nHash)];
-    if (nSlot == kFree) return FALSE;
-    rValue = m_entries[static_cast<std::uint32_t>(nSlot)].pValue;
-    return TRUE;
 }
 
 bool CMapStringToOb::Prefetch(std::uint64_t nHash) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,15 @@ public:
     BOOL Lookup(std::string_view key, CObject*& rValue) const;
     // The same with the key's hash, zplat::HashKey(key), already known (zplat::UpperCaseAndHashKey
     // gives it while it upper-cases a name).
-    BOOL Lookup(std::string_view key, std::uint64_t nHash, CObject*& rValue) const;
+    BOOL Lookup(std::string_view key, std::uint64_t nHash, CObject*& rValue) const {
+        if (m_nCount == 0) return FALSE;
+        const Entry* pEntry = Walk(
+            key, nHash, [](std::size_t, const Entry* pFound) { return pFound; },
+            [](std::size_t) { return static_cast<const Entry*>(nullptr); });
+        if (pEntry == nullptr) return FALSE;
+        rValue = pEntry->pValue;
+        return TRUE;
+    }
     // In a map too large for the processor's caches, starts fetching what a look-up of the key
     // will read, so that a look-up made a little later does not wait for memory. False, doing
     // nothing, while the map is small enough for that to pay nothing. It never changes the map.
@@ -88,7 +97,76 @@ private:
             entry.nKeyLength);
     }
     // The index slot of the key, or the free slot where it would go.
-    std::size_t Probe(std::string_view key, std::uint64_t nHash) const;
+    std::size_t Probe(std::string_view key, std::uint64_t nHash) const {
+        return Walk(
+            key, nHash, [](std::size_t i, const Entry*) { return i; }, [](std::size_t i) { return i; });
+    }
+    // The probe of a key: found(slot, entry) for the slot that holds it, or free(slot) for the
+    // first free slot from its home, where it would go. Inline, so a look-up makes no call and
+    // hands on the entry it compared. The slots are read a group at a time while the group lies
+    // before the index's end, telling which are free and which carry the key's tag without a
+    // branch per slot (so a probe of a few slots costs no mispredicted loop exit); a key is read
+    // only where the tag matches. A key always lies before the first free slot from its home, so
+    // a tagged slot past that one never holds it, and is compared all the same only because
+    // sorting it out would cost every probe more than the one comparison in four billion costs.
+    template <class Found, class Free>
+    auto Walk(std::string_view key, std::uint64_t nHash, Found found, Free free) const -> decltype(free(0)) {
+        constexpr std::size_t kGroup = 4;
+        const std::size_t nSlots = m_index.size();
+        const std::uint64_t* pIndex = m_index.data();
+        const auto nTag = static_cast<std::uint32_t>(nHash >> 32);
+        std::size_t i = HomeOf(nHash);
+        for (;;) {
+            if (i + kGroup <= nSlots) {
+                unsigned nFree = 0;
+                unsigned nTagged = 0;
+                for (std::size_t k = 0; k < kGroup; ++k) {
+                    const std::uint64_t nSlot = pIndex[i + k];
+                    nFree |= static_cast<unsigned>(nSlot == kFree) << k;
+                    nTagged |= static_cast<unsigned>(static_cast<std::uint32_t>(nSlot >> 32) == nTag) << k;
+                }
+                for (unsigned nCandidates = nTagged & ~nFree; nCandidates != 0;
+                     nCandidates &= nCandidates - 1) {
+                    const std::size_t j = i + static_cast<std::size_t>(__builtin_ctz(nCandidates));
+                    if (const Entry* pEntry = EntryWithKey(pIndex[j], key)) return found(j, pEntry);
+                }
+                if (nFree != 0) return free(i + static_cast<std::size_t>(__builtin_ctz(nFree)));
+                i += kGroup;
+                if (i == nSlots) i = 0;
+            } else {
+                const std::uint64_t nSlot = pIndex[i];
+                if (nSlot == kFree) return free(i);
+                if (static_cast<std::uint32_t>(nSlot >> 32) == nTag)
+                    if (const Entry* pEntry = EntryWithKey(nSlot, key)) return found(i, pEntry);
+                i = NextSlot(i, nSlots);
+            }
+        }
+    }
+    // The entry of an index slot (not free) when it has the key, or null.
+    const Entry* EntryWithKey(std::uint64_t nSlot, std::string_view key) const {
+        const Entry& entry = m_entries[static_cast<std::uint32_t>(nSlot)];
+        const std::string_view stored = KeyAt(entry);
+        return stored.size() == key.size() && SameBytes(stored.data(), key.data(), key.size()) ? &entry
+                                                                                               : nullptr;
+    }
+    // Whether the n bytes at p and q are the same, compared a word at a time (the last word
+    // overlapping the one before it) without reading outside either.
+    static bool SameBytes(const char* p, const char* q, std::size_t n) {
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 < n; i += 8)
+                if (zplat::keyhash::Word(p + i) != zplat::keyhash::Word(q + i)) return false;
+            return zplat::keyhash::Word(p + n - 8) == zplat::keyhash::Word(q + n - 8);
+        }
+        if (n >= 4) return (Word4(p) ^ Word4(q)) == 0 && (Word4(p + n - 4) ^ Word4(q + n - 4)) == 0;
+        if (n == 0) return true;
+        // One to three bytes: the first, the middle and the last.
+        return p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1];
+    }
+    static std::uint32_t Word4(const char* p) {
+        std::uint32_t nWord;
+        std::memcpy(&nWord, p, 4);
+        return nWord;
+    }
     // Enters a new key (known to be absent) whose free slot Probe gave; may throw
     // CMemoryException, leaving the map as it was.
     Entry& Insert(std::string_view key, std::uint64_t nHash, std::size_t nSlot);

@@ -8,6 +8,7 @@
 #include "platform/core/MemoryException.h"
 #include "tests/support/ControlFixture.h"
 #include "tests/support/LockWatch.h"
+#include "tests/support/PageEndText.h"
 
 namespace zarn::test {
 namespace {
@@ -53,6 +54,31 @@ TEST_F(VariableAccess, NamesOfAnyLengthAreFoundInAnyCase) {
         EXPECT_NE(Variable(strUpper.c_str()), nullptr) << nLength;
     }
     EXPECT_EQ(ctrl->m_mapVariables.GetCount(), 5);
+}
+
+// A look-up reads the caller's name in aligned words: a name of any length up to 40 whose zero
+// byte ends a page, or whose first byte starts one, next to a page that may not be read, is read
+// within its page and found in any case; an absent one so placed is absent.
+TEST_F(VariableAccess, NamesAgainstAPageThatMayNotBeReadAreFound) {
+    auto nameOf = [](std::size_t n, bool bUpper) {
+        std::string strName;
+        for (std::size_t i = 0; i < n; ++i) strName += bUpper ? "G\xC9_1"[i % 4] : "g\xE9_1"[i % 4];
+        return strName;
+    };
+    for (std::size_t n = 0; n <= 40; ++n) {
+        ctrl->AddVariable(nameOf(n, true).c_str());
+        ctrl->SetSingleValue("", nameOf(n, true).c_str(), static_cast<LONG>(n + 100), 0);
+    }
+    PageEndText page;
+    for (std::size_t n = 0; n <= 40; ++n) {
+        const std::string strLower = nameOf(n, false);
+        EXPECT_EQ(ctrl->GetSingleValue(page.AtEnd(strLower), 0), static_cast<LONG>(n + 100)) << n;
+        EXPECT_EQ(ctrl->GetSingleValue(page.AtStart(strLower), 0), static_cast<LONG>(n + 100)) << n;
+        EXPECT_EQ(ctrl->GetValueSize(page.AtEnd(strLower)), 1) << n;
+        EXPECT_EQ(ctrl->GetSingleValue(page.AtEnd(strLower + "x"), 0), CZARN_DataManagerCtrl::kAbsentValue)
+            << n;
+    }
+    ExpectLockReleased();
 }
 
 TEST_F(VariableAccess, Windows1252LettersAreUpperCasedByTheCodePage) {

@@ -258,4 +258,47 @@ TEST_F(CMapStringToObTest, ReservedMapsAndHashedFormsAgreeWithPlainOnes) {
     EXPECT_EQ(empty.GetStartPosition(), nullptr);
 }
 
+// A look-up compares keys a word at a time: keys of every length up to 40 that differ from a
+// stored one in a single byte, anywhere, in length alone, or only above 0x7F, are absent.
+TEST_F(CMapStringToObTest, KeysDifferingInOneByteAnywhereAreToldApart) {
+    CMapStringToOb map;
+    auto storedOf = [](std::size_t n) {
+        std::string key;
+        for (std::size_t i = 0; i < n; ++i) key += static_cast<char>("Ab\xE9_7zQ\x80"[i % 8]);
+        return key;
+    };
+    for (std::size_t n = 0; n <= 40; ++n) map.SetAt(storedOf(n).c_str(), &m_a);
+    for (std::size_t n = 0; n <= 40; ++n) {
+        const std::string key = storedOf(n);
+        EXPECT_EQ(Found(map, key.c_str()), &m_a) << n;
+        for (std::size_t i = 0; i < n; ++i) {
+            for (const char chFlip : {'\x01', '\x80', '\x20'}) {
+                std::string other = key;
+                other[i] = static_cast<char>(other[i] ^ chFlip);
+                CObject* pValue = nullptr;
+                EXPECT_FALSE(map.Lookup(std::string_view(other), pValue)) << n << " at " << i;
+            }
+        }
+        CObject* pValue = nullptr;
+        EXPECT_FALSE(map.Lookup(std::string_view(key + '\0'), pValue)) << n;
+    }
+}
+
+// Small maps filled to their limit, so that probes run into the index's last slots and round to
+// its first: every key held is found there and every other one is not.
+TEST_F(CMapStringToObTest, ProbesThatRunPastTheIndexsEndFindWhatTheyShould) {
+    for (int nSeed = 0; nSeed < 300; ++nSeed) {
+        CMapStringToOb map;
+        auto keyOf = [nSeed](int i) { return "S" + std::to_string(nSeed) + "_" + std::to_string(i); };
+        constexpr int kHeld = 10;  // two thirds of the first index's 16 slots
+        for (int i = 0; i < kHeld; ++i) map.SetAt(keyOf(i).c_str(), i % 2 ? &m_a : &m_b);
+        for (int i = 0; i < kHeld; ++i)
+            EXPECT_EQ(Found(map, keyOf(i).c_str()), i % 2 ? &m_a : &m_b) << keyOf(i);
+        for (int i = kHeld; i < 3 * kHeld; ++i) EXPECT_EQ(Found(map, keyOf(i).c_str()), nullptr) << keyOf(i);
+        EXPECT_TRUE(map.RemoveKey(keyOf(nSeed % kHeld).c_str()));
+        for (int i = 0; i < kHeld; ++i)
+            EXPECT_EQ(Found(map, keyOf(i).c_str()) != nullptr, i != nSeed % kHeld) << keyOf(i);
+    }
+}
+
 }  // namespace

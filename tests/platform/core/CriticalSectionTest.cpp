@@ -7,6 +7,7 @@
 #include <latch>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/core/CriticalSection.h"
 
@@ -109,6 +110,84 @@ TEST_F(CriticalSectionTest, WaitersCountsTheThreadsQueuedBehindTheOwner) {
     EXPECT_EQ(zplat::CriticalSectionWaiters(&m_cs), 0);
 }
 
+// Threads that keep taking the section from one another, each entering twice: one holds it at a
+// time (a plain counter, not atomic, loses no increment), each sees itself as the owner at depth
+// 2, and none is left waiting or holding at the end. The waits go through the parking path.
+TEST_F(CriticalSectionTest, ThreadsTakingItInTurnExcludeEachOther) {
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20000;
+    long nCounter = 0;
+    std::atomic<int> nWrongOwner{0};
+    std::atomic<int> nWrongDepth{0};
+    std::latch start(kThreads);
+    auto work = [&] {
+        start.arrive_and_wait();
+        for (int i = 0; i < kRounds; ++i) {
+            EnterCriticalSection(&m_cs);
+            zplat::CriticalSectionScope inner(&m_cs);
+            if (zplat::CriticalSectionOwner(&m_cs) != std::this_thread::get_id()) ++nWrongOwner;
+            if (zplat::CriticalSectionDepth(&m_cs) != 2) ++nWrongDepth;
+            const long nSeen = nCounter;
+            if (i % 64 == 0) std::this_thread::yield();  // let another thread queue meanwhile
+            nCounter = nSeen + 1;
+            inner.Leave();
+            LeaveCriticalSection(&m_cs);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back(work);
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(nCounter, long{kThreads} * kRounds);
+    EXPECT_EQ(nWrongOwner.load(), 0);
+    EXPECT_EQ(nWrongDepth.load(), 0);
+    EXPECT_EQ(zplat::CriticalSectionWaiters(&m_cs), 0);
+    EXPECT_FALSE(zplat::CriticalSectionHeld(&m_cs));
+}
+
+// A thread that waited gets the section at depth 1, may enter again while another still waits,
+// and hands it on when it leaves for the last time.
+TEST_F(CriticalSectionTest, AThreadThatWaitedReentersWhileAnotherWaits) {
+    EnterCriticalSection(&m_cs);
+    std::atomic<int> nDepthAfterWait{0};
+    std::atomic<int> nDepthReentered{0};
+    std::atomic<bool> bSecondIn{false};
+    std::atomic<bool> bFirstIn{false};
+    std::atomic<bool> bFirstMayLeave{false};
+    std::thread first([&] {
+        EnterCriticalSection(&m_cs);
+        nDepthAfterWait = zplat::CriticalSectionDepth(&m_cs);
+        EnterCriticalSection(&m_cs);
+        nDepthReentered = zplat::CriticalSectionDepth(&m_cs);
+        bFirstIn = true;
+        while (!bFirstMayLeave) std::this_thread::yield();
+        LeaveCriticalSection(&m_cs);
+        LeaveCriticalSection(&m_cs);
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (zplat::CriticalSectionWaiters(&m_cs) < 1 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+    LeaveCriticalSection(&m_cs);
+    while (!bFirstIn && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    std::thread second([&] {
+        EnterCriticalSection(&m_cs);
+        bSecondIn = true;
+        LeaveCriticalSection(&m_cs);
+    });
+    while (zplat::CriticalSectionWaiters(&m_cs) < 1 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+    EXPECT_EQ(zplat::CriticalSectionWaiters(&m_cs), 1);
+    EXPECT_FALSE(bSecondIn.load());
+    EXPECT_EQ(zplat::CriticalSectionOwner(&m_cs), first.get_id());
+    bFirstMayLeave = true;
+    first.join();
+    second.join();
+    EXPECT_EQ(nDepthAfterWait.load(), 1);
+    EXPECT_EQ(nDepthReentered.load(), 2);
+    EXPECT_TRUE(bSecondIn.load());
+    EXPECT_EQ(zplat::CriticalSectionWaiters(&m_cs), 0);
+    EXPECT_FALSE(zplat::CriticalSectionHeld(&m_cs));
+}
+
 TEST_F(CriticalSectionTest, ScopeLeavesOnEveryExit) {
     {
         zplat::CriticalSectionScope outer(&m_cs);
@@ -168,6 +247,17 @@ TEST(CriticalSectionDeathTest, LeaveByAnotherThreadThanTheOwnerAborts) {
         {
             CRITICAL_SECTION cs;
             InitializeCriticalSection(&cs);
+            EnterCriticalSection(&cs);
+            std::thread other([&] { LeaveCriticalSection(&cs); });
+            other.join();
+        },
+        "does not own");
+    // Also while the owner holds it more than once.
+    EXPECT_DEATH(
+        {
+            CRITICAL_SECTION cs;
+            InitializeCriticalSection(&cs);
+            EnterCriticalSection(&cs);
             EnterCriticalSection(&cs);
             std::thread other([&] { LeaveCriticalSection(&cs); });
             other.join();

@@ -3,13 +3,17 @@
 // for bytes that only the code page's table folds.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/core/CString.h"
 #include "platform/core/KeyHash.h"
+#include "tests/support/PageEndText.h"
 
 namespace {
+
+using zarn::test::PageEndText;
 
 std::vector<std::string> Names() {
     std::vector<std::string> names = {"",
@@ -51,6 +55,63 @@ TEST(KeyHashTest, UpperCaseAndHashWritesCStringsUpperCaseAndItsHash) {
         std::string inPlace = name;
         EXPECT_EQ(zplat::UpperCaseAndHashKey(inPlace.data(), inPlace.size(), inPlace.data()), nHash) << name;
         EXPECT_EQ(inPlace, written) << name;
+    }
+}
+
+// The zero-terminated form reads the name in aligned words: it must give the same text, length
+// and hash wherever the name starts in a word, leave the rest of its last word zero, and refuse a
+// name longer than its room.
+TEST(KeyHashTest, UpperCaseAndHashNameAgreesAtEveryPlaceInAWord) {
+    constexpr std::size_t kRoom = 256;
+    for (const std::string& name : Names()) {
+        CString expected(name.c_str());
+        expected.MakeUpper();
+        for (std::size_t nPlace = 0; nPlace < 8; ++nPlace) {
+            alignas(8) char source[kRoom + 16] = {};
+            std::memset(source, 'x', sizeof(source));  // no zero byte but the name's own
+            std::memcpy(source + nPlace, name.c_str(), name.size() + 1);
+            char written[kRoom + 8];
+            std::memset(written, 0x55, sizeof(written));
+            zplat::HashedName hashed{};
+            ASSERT_TRUE(zplat::UpperCaseAndHashName(source + nPlace, written, kRoom, hashed)) << name;
+            EXPECT_EQ(hashed.nLength, name.size()) << name << " at " << nPlace;
+            EXPECT_EQ(std::string(written, hashed.nLength), std::string(expected.View()))
+                << name << " at " << nPlace;
+            EXPECT_EQ(hashed.nHash, zplat::HashKey(expected.View())) << name << " at " << nPlace;
+            for (std::size_t i = name.size(); i % 8 != 0; ++i)
+                EXPECT_EQ(written[i], '\0') << name << " " << i;
+        }
+    }
+}
+
+TEST(KeyHashTest, UpperCaseAndHashNameRefusesANameLongerThanItsRoom) {
+    for (const std::size_t nRoom :
+         {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{16}, std::size_t{21}}) {
+        for (std::size_t nLength = 0; nLength <= nRoom + 9; ++nLength) {
+            const std::string name(nLength, 'q');
+            std::vector<char> written(nRoom + 8);
+            zplat::HashedName hashed{};
+            EXPECT_EQ(zplat::UpperCaseAndHashName(name.c_str(), written.data(), nRoom, hashed),
+                      nLength <= nRoom)
+                << nLength << " in " << nRoom;
+        }
+    }
+}
+
+// A name whose zero byte is the last byte of its page, or whose first byte is the first of its
+// page, with a page after or before it that may not be read: the aligned reads stay on the page.
+TEST(KeyHashTest, UpperCaseAndHashNameReadsNothingBeyondTheNamesPage) {
+    PageEndText page;
+    for (const std::string& name : Names()) {
+        CString expected(name.c_str());
+        expected.MakeUpper();
+        for (const char* pszPlaced : {page.AtEnd(name), page.AtStart(name)}) {
+            char written[264];
+            zplat::HashedName hashed{};
+            ASSERT_TRUE(zplat::UpperCaseAndHashName(pszPlaced, written, 256, hashed)) << name;
+            EXPECT_EQ(std::string(written, hashed.nLength), std::string(expected.View())) << name;
+            EXPECT_EQ(hashed.nHash, zplat::HashKey(expected.View())) << name;
+        }
     }
 }
 
