@@ -157,11 +157,6 @@ void CZARN_Data::SetValues(const LONG* plValues, int nCount, int nFirst) {
     m_dwValueSize.Raise(static_cast<DWORD>(nEnd));
 }
 
-LONG CZARN_Data::GetValue(int nPos) const {
-    if (nPos < 0 || nPos >= m_wCapacity) return 0;
-    return m_plValues[nPos];
-}
-
 // Inline, so the controls' refresh copies without a call through the library's symbol table.
 inline void CZARN_Data::CopyValues(LONG* plValues, int nCount, int nFirst) const {
     const LONG* plStorage = m_plValues;

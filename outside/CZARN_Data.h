@@ -66,7 +66,11 @@ public:
     // Stores the part of plValues[0..nCount-1] that falls on positions below kMaxValues, from
     // position nFirst on. A null array, negative count or negative first: nothing.
     void SetValues(const LONG* plValues, int nCount, int nFirst);
-    LONG GetValue(int nPos) const;
+    // Inline: a look-up by name ends here, and the call would cost as much as the read.
+    LONG GetValue(int nPos) const {
+        if (nPos < 0 || nPos >= m_wCapacity) return 0;
+        return m_plValues[nPos];
+    }
     // Fills exactly nCount entries from position nFirst on, 0 for positions not held. A null
     // array, negative count or negative first: nothing.
     void GetValue(LONG* plValues, int nCount, int nFirst) const;
