@@ -25,6 +25,7 @@ set(ZARN_PUBLIC_HEADERS
   platform/core/CStringArray.h
   platform/core/Cp1252.h
   platform/core/CriticalSection.h
+  platform/core/KeyHash.h
   platform/core/MemoryException.h
   platform/core/WinTypes.h
   # platform/loop/: the clock, windows, messages, timers, watched file descriptors and nested loops

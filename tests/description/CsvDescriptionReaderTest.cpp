@@ -22,7 +22,7 @@ struct Recorder final : CsvDescriptionSink {
                           std::to_string(r.dwSize));
     }
     void OnVariableRecord(const CsvVariableRecord& r) override {
-        records.push_back("V [" + std::string(r.strName.GetString()) + "] " + std::to_string(r.sSize) + " " +
+        records.push_back("V [" + std::string(r.strName) + "] " + std::to_string(r.sSize) + " " +
                           std::to_string(r.sLocation) + " " + std::to_string(r.dwAddress) + " " +
                           std::to_string(r.lGroupIndex) + " " + std::to_string(r.lPosition));
     }
