@@ -182,32 +182,28 @@ void CZARN_DataManagerCtrl::ApplyGroupRecord(const zarn::CsvGroupRecord& record)
 }
 
 void CZARN_DataManagerCtrl::ApplyVariableRecord(const zarn::CsvVariableRecord& record) {
-    CZARN_Data* pVariable = nullptr;
-    {
-        CriticalSectionScope lock(&m_csAccess);
-        // One look-up finds the name or enters it; a new entry is null until its variable exists,
-        // and goes again if creating the variable fails, so no name is ever left without one.
-        // A new variable's name is the registry's own copy of its key: the name is stored once.
-        const char* pszStoredName = nullptr;
-        CObject*& rEntry = m_mapVariables.ValueOf(record.strName, record.nNameHash, pszStoredName);
-        if (rEntry != nullptr) {
-            pVariable = static_cast<CZARN_Data*>(rEntry);
-            pVariable->m_pCommunicationLayer = m_pCommunicationLayer;
-        } else {
-            try {
-                pVariable =
-                    new CZARN_Data(m_pCommunicationLayer, zarn::ZARN_CompactName::Borrowed{pszStoredName},
-                                   static_cast<SHORT>(record.sSize == 1 ? 0 : -1));
-            } catch (...) {
-                m_mapVariables.RemoveKey(pszStoredName);  // the key's bytes stay readable until it is gone
-                throw;
-            }
-            rEntry = pVariable;
+    // The load holds m_csAccess for the whole description (ExtractVariableFromCsvData).
+    // One look-up finds the name or enters it; a new entry is null until its variable exists,
+    // and goes again if creating the variable fails, so no name is ever left without one.
+    // A new variable's name is the registry's own copy of its key: the name is stored once.
+    const char* pszStoredName = nullptr;
+    CObject*& rEntry = m_mapVariables.ValueOf(record.strName, record.nNameHash, pszStoredName);
+    CZARN_Data* pVariable = static_cast<CZARN_Data*>(rEntry);
+    if (pVariable != nullptr) {
+        pVariable->m_pCommunicationLayer = m_pCommunicationLayer;
+    } else {
+        try {
+            pVariable = new CZARN_Data(m_pCommunicationLayer, zarn::ZARN_CompactName::Borrowed{pszStoredName},
+                                       static_cast<SHORT>(record.sSize == 1 ? 0 : -1));
+        } catch (...) {
+            m_mapVariables.RemoveKey(pszStoredName);  // the key's bytes stay readable until it is gone
+            throw;
         }
-        pVariable->m_dwAddress = record.dwAddress;
-        pVariable->m_sLocation = record.sLocation;
-        pVariable->m_sValueCount = record.sSize;
+        rEntry = pVariable;
     }
+    pVariable->m_dwAddress = record.dwAddress;
+    pVariable->m_sLocation = record.sLocation;
+    pVariable->m_sValueCount = record.sSize;
 
     // A group index that names no slot, like an empty slot, leaves the variable in no group; a
     // position outside 0..kMaxElementIndex places it nowhere.

@@ -125,16 +125,14 @@ std::uint32_t CMapStringToOb::ReserveKey(std::size_t nLength) {
     return static_cast<std::uint32_t>(nBlock << kKeyBlockShift);
 }
 
-// After ReserveKey for the same length.
-std::uint32_t CMapStringToOb::StoreKey(std::string_view key) {
-    const std::uint32_t nOffset = ReserveKey(key.size());
-    if (key.empty()) return nOffset;
+// Where ReserveKey for the same length made room.
+void CMapStringToOb::StoreKeyAt(std::uint32_t nOffset, std::string_view key) {
+    if (key.empty()) return;
     char* pTo = m_keyBlocks[nOffset >> kKeyBlockShift].get() + (nOffset & (kKeyBlock - 1));
     std::memcpy(pTo, key.data(), key.size());
     pTo[key.size()] = '\0';
     if ((nOffset >> kKeyBlockShift) == m_nOpenBlock && key.size() + 1 <= kKeyBlock / 4)
         m_nOpenBlockUsed += key.size() + 1;
-    return nOffset;
 }
 
 CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_t nHash, std::size_t nSlot) {
@@ -148,7 +146,7 @@ CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
-    ReserveKey(key.size());
+    const std::uint32_t nOffset = ReserveKey(key.size());
     // The index stays at most two thirds full, so probes stay short; growing by half or a third
     // at a time keeps it at least four ninths full.
     if ((m_nCount + 1) * 3 > m_index.size() * 2) {
@@ -157,7 +155,7 @@ CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_
     }
     const auto nEntry = static_cast<std::uint32_t>(m_entries.size());
     m_index[nSlot] = SlotOf(nEntry, nHash);
-    const std::uint32_t nOffset = StoreKey(key);  // room made above
+    StoreKeyAt(nOffset, key);
     m_entries.push_back(Entry{nullptr, nOffset, static_cast<std::uint32_t>(key.size())});
     ++m_nCount;
     return m_entries.back();

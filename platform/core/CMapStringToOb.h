@@ -106,7 +106,7 @@ private:
     // Room for a key of that length and its zero byte: its offset once stored. May throw
     // CMemoryException.
     std::uint32_t ReserveKey(std::size_t nLength);
-    std::uint32_t StoreKey(std::string_view key);
+    void StoreKeyAt(std::uint32_t nOffset, std::string_view key);
 
     // The entries in blocks of 4096 (the first one grows up to that), so a large map never
     // moves them or reserves far beyond what it holds. Entries are plain data.
