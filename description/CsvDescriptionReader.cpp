@@ -73,6 +73,16 @@ std::int64_t ValueOfLeadingDigits(const char* p, int nDigits) {
 // character is a ";" or (read in a line) a line feed, so the read never runs into the next field.
 template <bool (*IsSpace)(char)>
 LONG ReadNumberAt(const char*& p, const char* pEnd) {
+    // The usual field: one to five digits and then the ";" that ends it.
+    if (pEnd - p >= 6 && IsDigit(p[0])) {
+        LONG lValue = p[0] - '0';
+        int nDigits = 1;
+        for (; nDigits < 5 && IsDigit(p[nDigits]); ++nDigits) lValue = lValue * 10 + (p[nDigits] - '0');
+        if (p[nDigits] == ';') {
+            p += nDigits;
+            return lValue;
+        }
+    }
     while (p < pEnd && IsSpace(*p)) ++p;
     bool bNegative = false;
     if (p < pEnd && (*p == '+' || *p == '-')) bNegative = *p++ == '-';
@@ -194,6 +204,7 @@ const char* ReadGroupRecord(const char* p, const char* pTextEnd, CsvDescriptionS
 // that keeps its room for the rest of the text.
 class NameBuffer {
 public:
+    // Room for nLength bytes, and for eight at least.
     char* RoomFor(std::size_t nLength) {
         if (nLength <= kOnStack) return m_acStack;
         if (m_strLong.size() < nLength) m_strLong.resize(nLength);
@@ -205,6 +216,35 @@ private:
     char m_acStack[kOnStack];
     std::string m_strLong;
 };
+
+// zplat::UpperCaseAndHashKey of a name that lies in the text, which goes on to pTextEnd: the
+// part of the name after its last whole word is read as one word too (the bytes behind the name
+// are the text's own, masked off where they are not the name's), instead of byte by byte. pTo
+// has room for eight bytes at least.
+std::uint64_t UpperCaseAndHashName(const char* pFrom, std::size_t nLength, const char* pTextEnd, char* pTo) {
+    if (nLength < 8 && pTextEnd - pFrom < 8) return zplat::UpperCaseAndHashKey(pFrom, nLength, pTo);
+    zplat::keyhash::Mixer mixer(nLength);
+    std::size_t i = 0;
+    for (; i + 8 <= nLength; i += 8) {
+        const std::uint64_t nWord = zplat::Cp1252UpperWord(zplat::keyhash::Word(pFrom + i));
+        std::memcpy(pTo + i, &nWord, 8);
+        mixer.Mix(nWord);
+    }
+    if (i == nLength) return mixer.Finish();
+    // HashKey mixes the last eight bytes of a longer name, or the bytes of a shorter one as the
+    // low bytes of a word; either is the upper case of one word read at once.
+    std::uint64_t nWord = 0;
+    if (nLength >= 8) {
+        nWord = zplat::Cp1252UpperWord(zplat::keyhash::Word(pFrom + nLength - 8));
+        std::memcpy(pTo + nLength - 8, &nWord, 8);
+    } else {
+        nWord =
+            zplat::Cp1252UpperWord(zplat::keyhash::Word(pFrom) & (~std::uint64_t{0} >> (64 - 8 * nLength)));
+        std::memcpy(pTo, &nWord, 8);
+    }
+    mixer.Mix(nWord);
+    return mixer.Finish();
+}
 
 const char* ReadVariableRecord(const char* p, const char* pTextEnd, NameBuffer& nameBuffer,
                                CsvDescriptionSink& sink) {
@@ -218,7 +258,7 @@ const char* ReadVariableRecord(const char* p, const char* pTextEnd, NameBuffer& 
     const LONG lPosition = fields.Number();
     if (bComplete) {
         char* pUpper = nameBuffer.RoomFor(name.size());
-        const std::uint64_t nHash = zplat::UpperCaseAndHashKey(name.data(), name.size(), pUpper);
+        const std::uint64_t nHash = UpperCaseAndHashName(name.data(), name.size(), pTextEnd, pUpper);
         const CsvVariableRecord record{std::string_view(pUpper, name.size()),
                                        nHash,
                                        static_cast<SHORT>(lSize),
