@@ -13,7 +13,7 @@ class TouchingSink final : public zarn::CsvDescriptionSink {
 public:
     void OnGroupRecord(const zarn::CsvGroupRecord& record) override {
         Add(record.lIndex, record.sStartLocation, record.dwStartAddress, record.dwSize);
-        Touch(record.strName);
+        Touch(record.strName.View());
     }
     void OnVariableRecord(const zarn::CsvVariableRecord& record) override {
         Add(record.sSize, record.sLocation, record.dwAddress, record.lGroupIndex, record.lPosition,
