@@ -119,7 +119,7 @@ struct PlainKeeper final : zarn::CsvDescriptionSink {
         slot.group.dwSize = record.dwSize;
     }
     void OnVariableRecord(const zarn::CsvVariableRecord& record) override {
-        const auto [it, bNew] = byName.try_emplace(std::string(record.strName.View()), variables.size());
+        const auto [it, bNew] = byName.try_emplace(std::string(record.strName), variables.size());
         if (bNew) variables.emplace_back().strName = it->first;
         ZARN_DemoVariable& variable = variables[it->second];
         variable.nValues = record.sSize;

@@ -99,7 +99,7 @@ public:
     // The highest group index a description may give; higher or negative ones are skipped.
     static constexpr LONG kMaxGroupIndex = 65535;
 
-    // One record of a description, applied as soon as its line has been read.
+    // One record of a description, applied as soon as its line has been read, with m_csAccess held.
     void ApplyGroupRecord(const zarn::CsvGroupRecord& record);
     void ApplyVariableRecord(const zarn::CsvVariableRecord& record);
 

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
+
+#include "platform/core/KeyHash.h"
 
 namespace zarn {
 namespace {
@@ -26,6 +29,19 @@ bool IsDigit(char c) {
 
 constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// The high bit of each byte of nWord that equals ch. Bits above the first match may be wrong
+// (a borrow runs on), so only the lowest set bit is to be read.
+inline std::uint64_t BytesEqual(std::uint64_t nWord, unsigned char ch) {
+    const std::uint64_t nDiff = nWord ^ (ch * kEachByte);
+    return (nDiff - kEachByte) & ~nDiff & kHighBits;
+}
+
+// The high bit of each byte that ends a field (";" or a line feed); again only the lowest set
+// bit counts.
+inline std::uint64_t FieldEnds(std::uint64_t nWord) {
+    return BytesEqual(nWord, ';') | BytesEqual(nWord, '\n');
+}
 
 // How many of the eight bytes at p are decimal digits before the first that is not (0 to 8).
 int LeadingDigitsOfEight(const char* p) {
@@ -57,6 +73,16 @@ std::int64_t ValueOfLeadingDigits(const char* p, int nDigits) {
 // character is a ";" or (read in a line) a line feed, so the read never runs into the next field.
 template <bool (*IsSpace)(char)>
 LONG ReadNumberAt(const char*& p, const char* pEnd) {
+    // The usual field: one to five digits and then the ";" that ends it.
+    if (pEnd - p >= 6 && IsDigit(p[0])) {
+        LONG lValue = p[0] - '0';
+        int nDigits = 1;
+        for (; nDigits < 5 && IsDigit(p[nDigits]); ++nDigits) lValue = lValue * 10 + (p[nDigits] - '0');
+        if (p[nDigits] == ';') {
+            p += nDigits;
+            return lValue;
+        }
+    }
     while (p < pEnd && IsSpace(*p)) ++p;
     bool bNegative = false;
     if (p < pEnd && (*p == '+' || *p == '-')) bNegative = *p++ == '-';
@@ -96,6 +122,16 @@ public:
         Close();
         return field;
     }
+    // The next field as a name: its text up to its first zero byte, if it holds one (which only
+    // a fuzzer or a test puts there); the field goes on to its ";" all the same.
+    std::string_view Name() {
+        const char* pStart = m_p;
+        SkipToNameEnd();
+        const std::string_view name(pStart, static_cast<std::size_t>(m_p - pStart));
+        if (m_p < m_pEnd && *m_p == '\0') SkipToFieldEnd();
+        Close();
+        return name;
+    }
     // The next field as a number; what follows the number in the field is passed over.
     LONG Number() {
         const LONG lValue = ReadNumberAt<IsSpaceInLine>(m_p, m_pEnd);
@@ -114,6 +150,19 @@ public:
 private:
     void SkipToFieldEnd() {
         while (m_p < m_pEnd && *m_p != ';' && *m_p != '\n') ++m_p;
+    }
+    // To the first ";", line feed or zero byte: eight bytes at a time while the text has them.
+    void SkipToNameEnd() {
+        for (; m_pEnd - m_p >= 8; m_p += 8) {
+            std::uint64_t nWord;
+            std::memcpy(&nWord, m_p, 8);
+            const std::uint64_t nEnds = FieldEnds(nWord) | BytesEqual(nWord, 0);
+            if (nEnds != 0) {
+                m_p += std::countr_zero(nEnds) / 8;
+                return;
+            }
+        }
+        while (m_p < m_pEnd && *m_p != ';' && *m_p != '\n' && *m_p != '\0') ++m_p;
     }
     void Close() {
         if (m_p < m_pEnd && *m_p == ';') {
@@ -151,9 +200,50 @@ const char* ReadGroupRecord(const char* p, const char* pTextEnd, CsvDescriptionS
     return fields.LineEnd();
 }
 
-const char* ReadVariableRecord(const char* p, const char* pTextEnd, CsvDescriptionSink& sink) {
+// Where a variable's name is upper-cased: on the stack up to kOnStack bytes, else in a string
+// that keeps its room for the rest of the text.
+class NameBuffer {
+public:
+    // Room for nLength bytes, and for eight at least.
+    char* RoomFor(std::size_t nLength) {
+        if (nLength <= kOnStack) return m_acStack;
+        if (m_strLong.size() < nLength) m_strLong.resize(nLength);
+        return m_strLong.data();
+    }
+
+private:
+    static constexpr std::size_t kOnStack = 256;
+    char m_acStack[kOnStack];
+    std::string m_strLong;
+};
+
+// zplat::UpperCaseAndHashKey of a name that lies in the text, which goes on to pTextEnd: the
+// part of the name after its last whole word is read as one word too (the bytes behind the name
+// are the text's own, masked off where they are not the name's), instead of byte by byte, when
+// the text holds a whole word from there. pTo has room for the name.
+std::uint64_t UpperCaseAndHashName(const char* pFrom, std::size_t nLength, const char* pTextEnd, char* pTo) {
+    const std::size_t nWhole = nLength & ~std::size_t{7};
+    if (nWhole == nLength || pTextEnd - (pFrom + nWhole) < 8)
+        return zplat::UpperCaseAndHashKey(pFrom, nLength, pTo);
+    zplat::keyhash::Mixer mixer;
+    for (std::size_t i = 0; i < nWhole; i += 8) {
+        const std::uint64_t nWord = zplat::Cp1252UpperWord(zplat::keyhash::Word(pFrom + i));
+        std::memcpy(pTo + i, &nWord, 8);
+        mixer.Mix(nWord);
+    }
+    // HashKey mixes the bytes after the last whole word as the low bytes of one more word.
+    const std::size_t nLeft = nLength - nWhole;
+    const std::uint64_t nWord =
+        zplat::Cp1252UpperWord(zplat::keyhash::LowBytes(zplat::keyhash::Word(pFrom + nWhole), nLeft));
+    std::memcpy(pTo + nWhole, &nWord, nLeft);
+    mixer.Mix(nWord);
+    return mixer.Finish(nLength);
+}
+
+const char* ReadVariableRecord(const char* p, const char* pTextEnd, NameBuffer& nameBuffer,
+                               CsvDescriptionSink& sink) {
     FieldCursor fields(p, pTextEnd);
-    const std::string_view name = fields.Text();
+    const std::string_view name = fields.Name();
     const LONG lSize = fields.Number();
     const LONG lLocation = fields.Number();
     const LONG lAddress = fields.Number();
@@ -161,13 +251,15 @@ const char* ReadVariableRecord(const char* p, const char* pTextEnd, CsvDescripti
     const bool bComplete = fields.EveryFieldClosed();  // the position field must at least begin
     const LONG lPosition = fields.Number();
     if (bComplete) {
-        CsvVariableRecord record{CString(name),
-                                 static_cast<SHORT>(lSize),
-                                 static_cast<SHORT>(lLocation),
-                                 static_cast<DWORD>(static_cast<WORD>(lAddress)),
-                                 lGroupIndex,
-                                 lPosition};
-        record.strName.MakeUpper();
+        char* pUpper = nameBuffer.RoomFor(name.size());
+        const std::uint64_t nHash = UpperCaseAndHashName(name.data(), name.size(), pTextEnd, pUpper);
+        const CsvVariableRecord record{std::string_view(pUpper, name.size()),
+                                       nHash,
+                                       static_cast<SHORT>(lSize),
+                                       static_cast<SHORT>(lLocation),
+                                       static_cast<DWORD>(static_cast<WORD>(lAddress)),
+                                       lGroupIndex,
+                                       lPosition};
         sink.OnVariableRecord(record);
     }
     return fields.LineEnd();
@@ -187,6 +279,7 @@ LONG ReadCsvNumber(std::string_view field) {
 
 void ReadCsvDescription(std::string_view text, CsvDescriptionSink& sink) {
     Section section = Section::None;
+    NameBuffer nameBuffer;
     const char* p = text.data();
     const char* const pEnd = p + text.size();
     // An empty text is one empty line; a line feed at the very end adds no further line.
@@ -205,7 +298,7 @@ void ReadCsvDescription(std::string_view text, CsvDescriptionSink& sink) {
         } else if (section == Section::Groups) {
             pLineEnd = ReadGroupRecord(p, pEnd, sink);
         } else {
-            pLineEnd = ReadVariableRecord(p, pEnd, sink);
+            pLineEnd = ReadVariableRecord(p, pEnd, nameBuffer, sink);
         }
         if (pLineEnd == pEnd) break;
         p = pLineEnd + 1;

@@ -22,10 +22,14 @@ struct CsvGroupRecord {
 
 // A line of the VARS section: name;size;location;address;group index;position
 struct CsvVariableRecord {
-    CString strName;  // upper-cased by the registry's rule
-    SHORT sSize;      // low 16 bits, signed: the number of values
-    SHORT sLocation;  // low 16 bits, signed
-    DWORD dwAddress;  // low 16 bits, unsigned (0 to 65535)
+    // Upper-cased by the registry's rule, up to the field's first zero byte. The text is the
+    // reader's own and valid only during the call that hands the record over: a sink that keeps
+    // the name copies it.
+    std::string_view strName;
+    std::uint64_t nNameHash;  // zplat::HashKey(strName), as the registry files its names
+    SHORT sSize;              // low 16 bits, signed: the number of values
+    SHORT sLocation;          // low 16 bits, signed
+    DWORD dwAddress;          // low 16 bits, unsigned (0 to 65535)
     LONG lGroupIndex;
     LONG lPosition;
 };

@@ -1,7 +1,11 @@
 // ExtractVariableFromCsvData: building the registry from the host's description, with the first
 // read of every group.
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <string_view>
 
 #include "control/CZARN_DataManagerCtrl.h"
 #include "control/DataManagerTimers.h"
@@ -21,8 +25,10 @@ namespace {
 // Hands each record to the control in line order. Once the registry outgrows the processor's
 // caches, a variable record waits until a few more lines have been read: meanwhile the
 // registry's slot for its name and its place in its group are fetched from memory, which would
-// otherwise be the main cost of entering a name and placing the member. Nothing is observable in between:
-// reading lines touches nothing but the text.
+// otherwise be the main cost of entering a name and placing the member. Nothing is observable in
+// between: reading lines touches nothing but the text. A waiting record keeps its name in its
+// own slot (the reader's text of it lasts one call); a record whose name is too long for a slot
+// lets every waiting record go first and then goes at once.
 class RecordApplier final : public zarn::CsvDescriptionSink {
 public:
     explicit RecordApplier(CZARN_DataManagerCtrl& ctrl) : m_ctrl(ctrl) {}
@@ -31,8 +37,9 @@ public:
         m_ctrl.ApplyGroupRecord(record);
     }
     void OnVariableRecord(const zarn::CsvVariableRecord& record) override {
-        const bool bFetching = m_ctrl.m_mapVariables.Prefetch(record.strName);
-        if (!bFetching && m_nWaiting == 0) {
+        const bool bFetching = m_ctrl.m_mapVariables.Prefetch(record.nNameHash);
+        if ((!bFetching && m_nWaiting == 0) || record.strName.size() > kSlotName) {
+            ApplyWaitingRecords();
             m_ctrl.ApplyVariableRecord(record);
             return;
         }
@@ -41,7 +48,10 @@ public:
         if (CObject* pGroup = m_ctrl.m_arrGroups.GetAt(record.lGroupIndex))
             static_cast<const CZARN_Group*>(pGroup)->PrefetchElementAt(record.lPosition);
         if (m_nWaiting == kWaiting) ApplyOldest();
-        m_waiting[(m_nOldest + m_nWaiting) % kWaiting] = record;
+        Slot& slot = m_waiting[(m_nOldest + m_nWaiting) % kWaiting];
+        slot.record = record;
+        if (!record.strName.empty()) std::memcpy(slot.acName, record.strName.data(), record.strName.size());
+        slot.record.strName = std::string_view(slot.acName, record.strName.size());
         ++m_nWaiting;
     }
     // Applies every record still waiting, oldest first.
@@ -50,7 +60,13 @@ public:
     }
 
 private:
-    static constexpr std::size_t kWaiting = 4;
+    static constexpr std::size_t kWaiting = 8;
+    static constexpr std::size_t kSlotName = 48;  // the usual names are 10 to 30 bytes
+
+    struct Slot {
+        zarn::CsvVariableRecord record;
+        char acName[kSlotName];
+    };
 
     // A record that fails ends the load as it would have without waiting: the records read
     // after it are dropped, never applied.
@@ -59,7 +75,7 @@ private:
         m_nOldest = (m_nOldest + 1) % kWaiting;
         --m_nWaiting;
         try {
-            m_ctrl.ApplyVariableRecord(m_waiting[nRecord]);
+            m_ctrl.ApplyVariableRecord(m_waiting[nRecord].record);
         } catch (...) {
             m_nWaiting = 0;
             throw;
@@ -67,10 +83,16 @@ private:
     }
 
     CZARN_DataManagerCtrl& m_ctrl;
-    zarn::CsvVariableRecord m_waiting[kWaiting]{};
+    Slot m_waiting[kWaiting];
     std::size_t m_nOldest = 0;
     std::size_t m_nWaiting = 0;
 };
+
+// Lines in the text: every variable record is one, so the registry can be made large enough
+// for all of them at once instead of growing again and again while they come.
+std::size_t CountLines(std::string_view text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
 
 }  // namespace
 
@@ -93,18 +115,31 @@ void CZARN_DataManagerCtrl::ExtractVariableFromCsvData(LPCSTR a_lpCsvData) {
         }
     }
 
-    // Step 2: the description, record by record.
-    RecordApplier applier(*this);
-    try {
-        zarn::ReadCsvDescription(a_lpCsvData != nullptr ? std::string_view(a_lpCsvData) : std::string_view(),
-                                 applier);
-    } catch (...) {
-        // The reader itself failed: what it read before is applied, as if each line had gone in
-        // at once. (A record that failed to apply has dropped those that waited after it.)
+    // Step 2: the description, record by record, under one hold of the lock: another thread
+    // waits for the whole description instead of taking the lock between two records, and
+    // nothing here calls out of the control (no linked control is shown a value until the
+    // first read below).
+    {
+        const std::string_view text =
+            a_lpCsvData != nullptr ? std::string_view(a_lpCsvData) : std::string_view();
+        CriticalSectionScope lock(&m_csAccess);
+        // Room for every line's name at once; without it (no memory for that much room), the
+        // registry grows as the names come, as it otherwise would.
+        try {
+            m_mapVariables.Reserve(static_cast<std::size_t>(m_mapVariables.GetCount()) + CountLines(text));
+        } catch (const std::bad_alloc&) {
+        }
+        RecordApplier applier(*this);
+        try {
+            zarn::ReadCsvDescription(text, applier);
+        } catch (...) {
+            // The reader itself failed: what it read before is applied, as if each line had gone
+            // in at once. (A record that failed to apply has dropped those that waited after it.)
+            applier.ApplyWaitingRecords();
+            throw;
+        }
         applier.ApplyWaitingRecords();
-        throw;
     }
-    applier.ApplyWaitingRecords();
 
     // Step 3: the first read; a group that gives no block ends the load here.
     if (m_pCommunicationLayer != nullptr && !ReadEveryGroupOnce()) return;
@@ -147,29 +182,28 @@ void CZARN_DataManagerCtrl::ApplyGroupRecord(const zarn::CsvGroupRecord& record)
 }
 
 void CZARN_DataManagerCtrl::ApplyVariableRecord(const zarn::CsvVariableRecord& record) {
-    CZARN_Data* pVariable = nullptr;
-    {
-        CriticalSectionScope lock(&m_csAccess);
-        // One look-up finds the name or enters it; a new entry is null until its variable exists,
-        // and goes again if creating the variable fails, so no name is ever left without one.
-        CObject*& rEntry = m_mapVariables[record.strName];
-        if (rEntry != nullptr) {
-            pVariable = static_cast<CZARN_Data*>(rEntry);
-            pVariable->m_pCommunicationLayer = m_pCommunicationLayer;
-        } else {
-            try {
-                pVariable = new CZARN_Data(m_pCommunicationLayer, record.strName,
-                                           static_cast<SHORT>(record.sSize == 1 ? 0 : -1));
-            } catch (...) {
-                m_mapVariables.RemoveKey(record.strName);
-                throw;
-            }
-            rEntry = pVariable;
+    // The load holds m_csAccess for the whole description (ExtractVariableFromCsvData).
+    // One look-up finds the name or enters it; a new entry is null until its variable exists,
+    // and goes again if creating the variable fails, so no name is ever left without one.
+    // A new variable's name is the registry's own copy of its key: the name is stored once.
+    const char* pszStoredName = nullptr;
+    CObject*& rEntry = m_mapVariables.ValueOf(record.strName, record.nNameHash, pszStoredName);
+    CZARN_Data* pVariable = static_cast<CZARN_Data*>(rEntry);
+    if (pVariable != nullptr) {
+        pVariable->m_pCommunicationLayer = m_pCommunicationLayer;
+    } else {
+        try {
+            pVariable = new CZARN_Data(m_pCommunicationLayer, zarn::ZARN_CompactName::Borrowed{pszStoredName},
+                                       static_cast<SHORT>(record.sSize == 1 ? 0 : -1));
+        } catch (...) {
+            m_mapVariables.RemoveKey(pszStoredName);  // the key's bytes stay readable until it is gone
+            throw;
         }
-        pVariable->m_dwAddress = record.dwAddress;
-        pVariable->m_sLocation = record.sLocation;
-        pVariable->m_sValueCount = record.sSize;
+        rEntry = pVariable;
     }
+    pVariable->m_dwAddress = record.dwAddress;
+    pVariable->m_sLocation = record.sLocation;
+    pVariable->m_sValueCount = record.sSize;
 
     // A group index that names no slot, like an empty slot, leaves the variable in no group; a
     // position outside 0..kMaxElementIndex places it nowhere.

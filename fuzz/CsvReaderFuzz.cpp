@@ -2,8 +2,10 @@
 // memory it should not have read shows under ASan.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "description/CsvDescriptionReader.h"
+#include "platform/core/KeyHash.h"
 
 namespace {
 
@@ -11,11 +13,14 @@ class TouchingSink final : public zarn::CsvDescriptionSink {
 public:
     void OnGroupRecord(const zarn::CsvGroupRecord& record) override {
         Add(record.lIndex, record.sStartLocation, record.dwStartAddress, record.dwSize);
-        Touch(record.strName);
+        Touch(record.strName.View());
     }
     void OnVariableRecord(const zarn::CsvVariableRecord& record) override {
-        Add(record.sSize, record.sLocation, record.dwAddress, record.lGroupIndex, record.lPosition);
+        Add(record.sSize, record.sLocation, record.dwAddress, record.lGroupIndex, record.lPosition,
+            record.nNameHash);
         Touch(record.strName);
+        // The hash handed on is the registry's hash of the name handed on.
+        if (record.nNameHash != zplat::HashKey(record.strName)) __builtin_trap();
     }
     unsigned long m_nSum = 0;
 
@@ -24,9 +29,8 @@ private:
     void Add(Numbers... numbers) {
         ((m_nSum += static_cast<unsigned long>(numbers)), ...);
     }
-    void Touch(const CString& strName) {
-        const char* psz = strName;
-        for (int i = 0; i < strName.GetLength(); ++i) m_nSum += static_cast<unsigned char>(psz[i]);
+    void Touch(std::string_view name) {
+        for (const char ch : name) m_nSum += static_cast<unsigned char>(ch);
     }
 };
 

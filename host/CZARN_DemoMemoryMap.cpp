@@ -37,7 +37,7 @@ public:
     }
 
     void OnVariableRecord(const zarn::CsvVariableRecord& record) override {
-        const std::string_view strName = record.strName.View();
+        const std::string_view strName = record.strName;
         auto it = m_byName.find(strName);
         if (it == m_byName.end()) {
             m_variables.emplace_back().strName = strName;

@@ -91,6 +91,21 @@ CZARN_Data::CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, CString strName, SHO
     *m_plValues = 0;
 }
 
+CZARN_Data::CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, zarn::ZARN_CompactName::Borrowed name,
+                       SHORT sIndex)
+    : m_dwValueSize(1),
+      m_dwAddress(0),
+      m_sLocation(0),
+      m_sValueCount(1),
+      m_sIndex(sIndex),
+      m_wCapacity(1),
+      m_pCommunicationLayer(pCommunicationLayer),
+      m_wGroupOffset(0),
+      m_name(name),
+      m_plValues(NewSingleValue()) {
+    *m_plValues = 0;
+}
+
 CZARN_Data::~CZARN_Data() {
     FreeValues();
     zarn::MoveMemberLayoutGeneration();  // a group still holding it must not write into its cell

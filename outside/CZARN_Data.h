@@ -38,6 +38,9 @@ public:
     // sIndex: the position a linked control shows first when it is initialised; 0 for a
     // one-value variable, -1 for the whole array.
     CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, CString strName, SHORT sIndex);
+    // The same with a name kept elsewhere (the registry's key) instead of a copy of its own: the
+    // text must stay valid and unchanged until the variable is destroyed.
+    CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, zarn::ZARN_CompactName::Borrowed name, SHORT sIndex);
     ~CZARN_Data() override;
 
     // Variables come from a pool of their own size (a class derived with more members, from
@@ -171,10 +174,11 @@ public:
     WORD m_wGroupOffset;  // where its first value lies in its group's block, 0 at start
 
 private:
-    zarn::ZARN_CompactName m_name;    // what a linked control is shown with the values
+    // What a linked control is shown with the values; it fills the room behind m_wGroupOffset.
+    zarn::ZARN_CompactName m_name;
     LONG* m_plValues;                 // every position held; never null
     std::unique_ptr<Links> m_pLinks;  // null while nothing is linked
 };
 
 // What the registry keeps per variable: one pool cell of this size and one of a LONG.
-static_assert(sizeof(CZARN_Data) == 72);
+static_assert(sizeof(CZARN_Data) == 64);

@@ -1,9 +1,12 @@
-// ZARN_CompactName: a variable's name in 22 bytes. Names of up to 21 bytes (the usual 15 to 20
-// of a description) live inside it; a longer one is one heap block. It never changes once set.
+// ZARN_CompactName: a variable's name in 9 bytes, as a pointer to zero-terminated text. The text
+// is either the name's own heap copy or, for a variable that a registry holds under its name,
+// the registry's own copy of its key (CMapStringToOb::ValueOf gives it): then the name is
+// stored once, and the registry keeps those bytes in place for as long as the variable lives.
+// It never changes once set.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -12,53 +15,48 @@ namespace zarn {
 
 class ZARN_CompactName {
 public:
-    static constexpr std::size_t kInline = 21;
+    // A name kept elsewhere: pszText stays valid and unchanged for as long as this name lives.
+    struct Borrowed {
+        const char* pszText;
+    };
 
-    // Throws std::bad_alloc for a long name when the heap has no room.
+    // Its own copy of the text up to its first zero byte. Throws std::bad_alloc when the heap
+    // has no room.
     explicit ZARN_CompactName(std::string_view name) {
-        if (name.size() <= kInline) {
-            std::memset(m_ab, 0, sizeof m_ab);
-            std::memcpy(m_ab, name.data(), name.size());
-            return;
-        }
-        char* pHeap = new char[name.size() + 1];
-        std::memcpy(pHeap, name.data(), name.size());
-        pHeap[name.size()] = '\0';
-        const auto nLength = static_cast<std::uint64_t>(name.size());
-        std::memcpy(m_ab, &pHeap, sizeof pHeap);
-        std::memcpy(m_ab + sizeof pHeap, &nLength, sizeof nLength);
-        m_ab[kTagIndex] = kHeapTag;
+        const std::size_t nLength = std::min(name.size(), name.find('\0'));
+        char* pHeap = new char[nLength + 1];
+        std::memcpy(pHeap, name.data(), nLength);
+        pHeap[nLength] = '\0';
+        Set(pHeap, true);
     }
+    explicit ZARN_CompactName(Borrowed borrowed) noexcept { Set(borrowed.pszText, false); }
     ~ZARN_CompactName() {
-        if (IsOnHeap()) delete[] HeapText();
+        if (m_bOwned) delete[] Text();
     }
     ZARN_CompactName(const ZARN_CompactName&) = delete;
     ZARN_CompactName& operator=(const ZARN_CompactName&) = delete;
 
-    // Zero-terminated.
-    const char* c_str() const { return IsOnHeap() ? HeapText() : reinterpret_cast<const char*>(m_ab); }
-    std::string_view View() const {
-        if (!IsOnHeap()) return std::string_view(reinterpret_cast<const char*>(m_ab));
-        std::uint64_t nLength = 0;
-        std::memcpy(&nLength, m_ab + sizeof(char*), sizeof nLength);
-        return std::string_view(HeapText(), static_cast<std::size_t>(nLength));
-    }
+    const char* c_str() const { return Text(); }
+    std::string_view View() const { return std::string_view(Text()); }
+    // True when the text is the name's own copy, false when it is kept elsewhere.
+    bool IsOwnCopy() const { return m_bOwned; }
 
 private:
-    // An inline name ends at its zero byte, so the last byte is 0 whenever the name is inline.
-    static constexpr std::size_t kTagIndex = kInline;
-    static constexpr unsigned char kHeapTag = 0xFF;
-
-    bool IsOnHeap() const { return m_ab[kTagIndex] == kHeapTag; }
-    char* HeapText() const {
+    // The pointer's bytes, so that the name needs no alignment and fills a gap of its class.
+    void Set(const char* psz, bool bOwned) {
+        std::memcpy(m_abText, &psz, sizeof psz);
+        m_bOwned = bOwned;
+    }
+    char* Text() const {
         char* p = nullptr;
-        std::memcpy(&p, m_ab, sizeof p);
+        std::memcpy(&p, m_abText, sizeof p);
         return p;
     }
 
-    unsigned char m_ab[kInline + 1];
+    unsigned char m_abText[sizeof(char*)];
+    bool m_bOwned;
 };
 
-static_assert(sizeof(ZARN_CompactName) == 22 && alignof(ZARN_CompactName) == 1);
+static_assert(sizeof(ZARN_CompactName) == 9 && alignof(ZARN_CompactName) == 1);
 
 }  // namespace zarn

@@ -1,6 +1,7 @@
 #include "platform/core/CMapStringToOb.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -41,6 +42,18 @@ void CMapStringToOb::EntryStore::ReserveOne() {
     m_blocks.emplace_back(new Entry[kBlock]);
 }
 
+void CMapStringToOb::EntryStore::Reserve(std::size_t nCount) {
+    m_blocks.reserve((nCount + kBlock - 1) >> kShift);
+    // The first block stays a power of two up to a whole block, as ReserveOne doubles it.
+    const std::size_t nFirst = std::bit_ceil(std::min(nCount, kBlock));
+    if (nFirst <= m_nFirstCapacity) return;
+    std::unique_ptr<Entry[]> pFirst(new Entry[nFirst]);
+    if (m_nSize > 0) std::memcpy(pFirst.get(), m_blocks[0].get(), m_nSize * sizeof(Entry));
+    if (m_blocks.empty()) m_blocks.emplace_back();
+    m_blocks[0] = std::move(pFirst);
+    m_nFirstCapacity = nFirst;
+}
+
 BOOL CMapStringToOb::Lookup(const char* key, CObject*& rValue) const {
     return Lookup(KeyOf(key), rValue);
 }
@@ -74,13 +87,14 @@ void CMapStringToOb::Rebuild(std::size_t nSlots) {
 std::uint32_t CMapStringToOb::ReserveKey(std::size_t nLength) {
     if (nLength == 0) return 0;
     // A key of more than a quarter block gets a block of its own; smaller ones fill the open one.
-    const bool bOwnBlock = nLength > kKeyBlock / 4;
-    if (!bOwnBlock && m_nOpenBlockUsed + nLength <= kKeyBlock)
+    const std::size_t nBytes = nLength + 1;  // with its zero byte
+    const bool bOwnBlock = nBytes > kKeyBlock / 4;
+    if (!bOwnBlock && m_nOpenBlockUsed + nBytes <= kKeyBlock)
         return static_cast<std::uint32_t>((m_nOpenBlock << kKeyBlockShift) | m_nOpenBlockUsed);
     if (m_keyBlocks.size() >= (std::size_t{1} << (32 - kKeyBlockShift))) AfxThrowMemoryException();
     try {
         m_keyBlocks.reserve(m_keyBlocks.size() + 1);
-        m_keyBlocks.push_back(std::unique_ptr<char[]>(new char[bOwnBlock ? nLength : kKeyBlock]));
+        m_keyBlocks.push_back(std::unique_ptr<char[]>(new char[bOwnBlock ? nBytes : kKeyBlock]));
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
@@ -92,16 +106,14 @@ std::uint32_t CMapStringToOb::ReserveKey(std::size_t nLength) {
     return static_cast<std::uint32_t>(nBlock << kKeyBlockShift);
 }
 
-// After ReserveKey for the same length.
-std::uint32_t CMapStringToOb::StoreKey(std::string_view key) {
-    const std::uint32_t nOffset = ReserveKey(key.size());
-    if (key.empty()) return nOffset;
-    std::memcpy(m_keyBlocks[nOffset >> kKeyBlockShift].get() + (nOffset & (kKeyBlock - 1)), key.data(),
-                key.size());
-    if ((nOffset >> kKeyBlockShift) == m_nOpenBlock && key.size() <= kKeyBlock / 4)
-        m_nOpenBlockUsed += key.size();
-    m_nKeyBytes += key.size();
-    return nOffset;
+// Where ReserveKey for the same length made room.
+void CMapStringToOb::StoreKeyAt(std::uint32_t nOffset, std::string_view key) {
+    if (key.empty()) return;
+    char* pTo = m_keyBlocks[nOffset >> kKeyBlockShift].get() + (nOffset & (kKeyBlock - 1));
+    std::memcpy(pTo, key.data(), key.size());
+    pTo[key.size()] = '\0';
+    if ((nOffset >> kKeyBlockShift) == m_nOpenBlock && key.size() + 1 <= kKeyBlock / 4)
+        m_nOpenBlockUsed += key.size() + 1;
 }
 
 CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_t nHash, std::size_t nSlot) {
@@ -115,7 +127,7 @@ CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
-    ReserveKey(key.size());
+    const std::uint32_t nOffset = ReserveKey(key.size());
     // The index stays at most two thirds full, so probes stay short; growing by half or a third
     // at a time keeps it at least four ninths full.
     if ((m_nCount + 1) * 3 > m_index.size() * 2) {
@@ -124,7 +136,7 @@ CMapStringToOb::Entry& CMapStringToOb::Insert(std::string_view key, std::uint64_
     }
     const auto nEntry = static_cast<std::uint32_t>(m_entries.size());
     m_index[nSlot] = SlotOf(nEntry, nHash);
-    const std::uint32_t nOffset = StoreKey(key);  // room made above
+    StoreKeyAt(nOffset, key);
     m_entries.push_back(Entry{nullptr, nOffset, static_cast<std::uint32_t>(key.size())});
     ++m_nCount;
     return m_entries.back();
@@ -139,6 +151,11 @@ std::size_t CMapStringToOb::SlotsFor(std::size_t nCount) const {
 void CMapStringToOb::Reserve(std::size_t nCount) {
     if (nCount * 3 <= m_index.size() * 2) return;
     if (nCount >= kMaxEntries) AfxThrowMemoryException();
+    try {
+        m_entries.Reserve(nCount);
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
     Rebuild(SlotsFor(nCount));
 }
 
@@ -152,13 +169,24 @@ CObject*& CMapStringToOb::operator[](const char* key) {
 }
 
 CObject*& CMapStringToOb::ValueOf(std::string_view key, std::uint64_t nHash) {
+    const char* pszStoredKey = nullptr;
+    return ValueOf(key, nHash, pszStoredKey);
+}
+
+CObject*& CMapStringToOb::ValueOf(std::string_view key, std::uint64_t nHash, const char*& rpszStoredKey) {
     std::size_t nSlot = 0;
     if (!m_index.empty()) {
         nSlot = Probe(key, nHash);
         const std::uint64_t nFound = m_index[nSlot];
-        if (nFound != kFree) return m_entries[static_cast<std::uint32_t>(nFound)].pValue;  // never fails
+        if (nFound != kFree) {  // never fails
+            Entry& entry = m_entries[static_cast<std::uint32_t>(nFound)];
+            rpszStoredKey = KeyBytes(entry);
+            return entry.pValue;
+        }
     }
-    return Insert(key, nHash, nSlot).pValue;
+    Entry& entry = Insert(key, nHash, nSlot);
+    rpszStoredKey = KeyBytes(entry);
+    return entry.pValue;
 }
 
 BOOL CMapStringToOb::RemoveKey(const char* key) {
@@ -180,7 +208,6 @@ BOOL CMapStringToOb::RemoveKey(const char* key) {
         }
     }
     m_index[i] = kFree;
-    m_nDeadKeyBytes += m_entries[nRemoved].nKeyLength;
 
     // The last entry takes the removed one's place; its index slot follows it.
     const auto nLast = static_cast<std::uint32_t>(m_entries.size() - 1);
@@ -194,26 +221,9 @@ BOOL CMapStringToOb::RemoveKey(const char* key) {
     }
     m_entries.pop_back();
     --m_nCount;
-    if (m_nDeadKeyBytes > m_nKeyBytes / 2) CompactKeys();
+    // The last key gone: the bytes of the removed ones go with the rest.
+    if (m_nCount == 0) RemoveAll();
     return TRUE;
-}
-
-void CMapStringToOb::CompactKeys() {
-    CMapStringToOb compact;
-    std::vector<std::uint32_t> offsets;
-    try {
-        offsets.reserve(m_entries.size());
-        for (std::size_t e = 0; e < m_entries.size(); ++e)
-            offsets.push_back(compact.StoreKey(KeyAt(m_entries[e])));
-    } catch (const std::bad_alloc&) {
-        return;  // a removal never fails: the dead bytes stay until a later one
-    }
-    for (std::size_t e = 0; e < m_entries.size(); ++e) m_entries[e].nKeyOffset = offsets[e];
-    m_keyBlocks.swap(compact.m_keyBlocks);
-    m_nOpenBlock = compact.m_nOpenBlock;
-    m_nOpenBlockUsed = compact.m_nOpenBlockUsed;
-    m_nKeyBytes = compact.m_nKeyBytes;
-    m_nDeadKeyBytes = 0;
 }
 
 void CMapStringToOb::RemoveAll() {
@@ -222,8 +232,6 @@ void CMapStringToOb::RemoveAll() {
     std::vector<std::uint64_t>().swap(m_index);
     m_nOpenBlock = 0;
     m_nOpenBlockUsed = kKeyBlock;
-    m_nKeyBytes = 0;
-    m_nDeadKeyBytes = 0;
     m_nCount = 0;
 }
 

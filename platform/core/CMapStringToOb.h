@@ -50,6 +50,10 @@ public:
     CObject*& operator[](const CString& key) { return ValueOf(key.View(), zplat::HashKey(key.View())); }
     // The same with the key's hash, zplat::HashKey(key), already known.
     CObject*& ValueOf(std::string_view key, std::uint64_t nHash);
+    // The same, also giving the map's own copy of the key: zero-terminated, and its bytes never
+    // move while the key stays in the map (until it is removed or the map is emptied), so a
+    // value may keep pointing at it instead of holding a copy of its own.
+    CObject*& ValueOf(std::string_view key, std::uint64_t nHash, const char*& rpszStoredKey);
     // Makes room for nCount keys in all, so that entering that many never grows the index again.
     // May throw CMemoryException, and then the map is unchanged. A smaller count does nothing.
     void Reserve(std::size_t nCount);
@@ -62,11 +66,13 @@ public:
     void GetNextAssoc(POSITION& rNextPosition, CString& rKey, CObject*& rValue) const;
 
 private:
-    // Entries lie densely in the order they came, their keys back to back in blocks of 64 KiB
-    // (a key too long for a block gets one of its own), so the key store never moves or
-    // over-reserves. An open-addressed index of (hash tag, entry) slots finds them; a slot's
-    // home is taken from its tag, so growing or shifting the index never reads a key. A probe
-    // reads the index only, and an entry's key only when the tag matches, so large maps cost
+    // Entries lie densely in the order they came, their keys back to back in blocks of 64 KiB,
+    // each followed by a zero byte (a key too long for a block gets one of its own), so the key
+    // store never moves or over-reserves. A stored key's bytes stay where they are until the
+    // map is emptied; a removed key's bytes stay unused until then (the registry removes a key
+    // only when the variable made for it could not be created). An open-addressed index of (hash tag, entry)
+    // slots finds them; a slot's home is taken from its tag, so growing or shifting the index never reads a
+    // key. A probe reads the index only, and an entry's key only when the tag matches, so large maps cost
     // about one cache miss per look-up. Nothing here owns anything, so the entries move with
     // plain copies.
     struct Entry {
@@ -90,11 +96,12 @@ private:
         return static_cast<std::size_t>(((nHashOrSlot >> 32) * static_cast<std::uint64_t>(nSlots)) >> 32);
     }
     static std::size_t NextSlot(std::size_t i, std::size_t nSlots) { return i + 1 == nSlots ? 0 : i + 1; }
+    const char* KeyBytes(const Entry& entry) const {
+        if (entry.nKeyLength == 0) return "";  // the empty key takes no block
+        return m_keyBlocks[entry.nKeyOffset >> kKeyBlockShift].get() + (entry.nKeyOffset & (kKeyBlock - 1));
+    }
     std::string_view KeyAt(const Entry& entry) const {
-        if (entry.nKeyLength == 0) return std::string_view();  // the empty key takes no block
-        return std::string_view(
-            m_keyBlocks[entry.nKeyOffset >> kKeyBlockShift].get() + (entry.nKeyOffset & (kKeyBlock - 1)),
-            entry.nKeyLength);
+        return std::string_view(KeyBytes(entry), entry.nKeyLength);
     }
     // The index slot of the key, or the free slot where it would go.
     std::size_t Probe(std::string_view key, std::uint64_t nHash) const {
@@ -174,11 +181,10 @@ private:
     // The index size that keeps nCount keys at most two thirds full: the present size grown by
     // half or a third at a time (so it stays 2^k or 3 * 2^(k-1), at least four ninths full).
     std::size_t SlotsFor(std::size_t nCount) const;
-    // Room for a key of that length: its offset once stored. May throw CMemoryException.
+    // Room for a key of that length and its zero byte: its offset once stored. May throw
+    // CMemoryException.
     std::uint32_t ReserveKey(std::size_t nLength);
-    std::uint32_t StoreKey(std::string_view key);
-    // Drops the bytes of removed keys once they outweigh the live ones.
-    void CompactKeys();
+    void StoreKeyAt(std::uint32_t nOffset, std::string_view key);
 
     // The entries in blocks of 4096 (the first one grows up to that), so a large map never
     // moves them or reserves far beyond what it holds. Entries are plain data.
@@ -192,6 +198,10 @@ private:
         Entry& back() { return (*this)[m_nSize - 1]; }
         // Room for one more; may throw std::bad_alloc, leaving the entries as they were.
         void ReserveOne();
+        // Makes the first block large enough for nCount entries (a whole block at most) and the
+        // list of blocks long enough for all of them, so that they come without copies. May
+        // throw std::bad_alloc, leaving the entries as they were.
+        void Reserve(std::size_t nCount);
         void push_back(const Entry& entry) { (*this)[m_nSize++] = entry; }  // after ReserveOne
         void pop_back() { --m_nSize; }
         void clear() {
@@ -210,8 +220,6 @@ private:
     std::vector<std::unique_ptr<char[]>> m_keyBlocks;
     std::size_t m_nOpenBlock = 0;              // the block that small keys go on filling
     std::size_t m_nOpenBlockUsed = kKeyBlock;  // bytes used in it (full: no open block yet)
-    std::size_t m_nKeyBytes = 0;               // bytes of every key stored
-    std::size_t m_nDeadKeyBytes = 0;           // of them, bytes of keys removed since
     std::vector<std::uint64_t> m_index;        // 2^k or 3 * 2^(k-1) slots, at most two thirds full; or empty
     std::size_t m_nCount = 0;
 };

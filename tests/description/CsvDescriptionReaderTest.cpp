@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "description/CsvDescriptionReader.h"
+#include "platform/core/KeyHash.h"
 #include "tests/support/ExampleDescription.h"
 
 namespace zarn::test {
@@ -22,7 +24,7 @@ struct Recorder final : CsvDescriptionSink {
                           std::to_string(r.dwSize));
     }
     void OnVariableRecord(const CsvVariableRecord& r) override {
-        records.push_back("V [" + std::string(r.strName.GetString()) + "] " + std::to_string(r.sSize) + " " +
+        records.push_back("V [" + std::string(r.strName) + "] " + std::to_string(r.sSize) + " " +
                           std::to_string(r.sLocation) + " " + std::to_string(r.dwAddress) + " " +
                           std::to_string(r.lGroupIndex) + " " + std::to_string(r.lPosition));
     }
@@ -179,6 +181,122 @@ TEST(CsvDescriptionReader, NumbersReadAsStrtolHeldAt32Bits) {
     EXPECT_EQ(ReadCsvNumber("00000000000000042;"), 42);
     EXPECT_EQ(ReadCsvNumber("2147483648"), std::numeric_limits<LONG>::max());
     EXPECT_EQ(ReadCsvNumber("-2147483649;;;;;;;;"), std::numeric_limits<LONG>::min());
+}
+
+// The reader against a reference that reads the text the plain way (split into lines, then into
+// fields at every ";", numbers by strtoll, names through CString), on random texts made to hit
+// the reader's fast paths and their edges: fields across eight-byte words and at the very end of
+// the text, zero bytes, long names, signs, blanks and long numbers, incomplete records.
+struct ReferenceReader {
+    static LONG Number(const std::string& field) {
+        const long long llValue = std::strtoll(field.c_str(), nullptr, 10);
+        return static_cast<LONG>(std::clamp<long long>(llValue, std::numeric_limits<LONG>::min(),
+                                                       std::numeric_limits<LONG>::max()));
+    }
+    static std::vector<std::string> Read(const std::string& text) {
+        std::vector<std::string> lines;
+        std::size_t nStart = 0;
+        for (;;) {
+            const std::size_t nFeed = text.find('\n', nStart);
+            lines.push_back(
+                text.substr(nStart, nFeed == std::string::npos ? std::string::npos : nFeed - nStart));
+            if (nFeed == std::string::npos || nFeed + 1 == text.size()) break;
+            nStart = nFeed + 1;
+        }
+        std::vector<std::string> records;
+        std::string strSection;
+        for (const std::string& line : lines) {
+            if (line.empty() || line.rfind("//", 0) == 0) continue;
+            if (line[0] == ':') {
+                if (line.find(';') != std::string::npos) strSection = line.substr(1, line.find(';') - 1);
+                continue;
+            }
+            std::vector<std::string> fields;
+            std::size_t nField = 0;
+            for (;;) {
+                const std::size_t nSemi = line.find(';', nField);
+                fields.push_back(
+                    line.substr(nField, nSemi == std::string::npos ? std::string::npos : nSemi - nField));
+                if (nSemi == std::string::npos) break;
+                nField = nSemi + 1;
+            }
+            if (strSection == "GROUPS" && fields.size() >= 5) {
+                records.push_back("G " + std::to_string(Number(fields[0])) + " [" +
+                                  CString(fields[1].c_str()).GetString() + "] " +
+                                  std::to_string(static_cast<SHORT>(Number(fields[2]))) + " " +
+                                  std::to_string(static_cast<DWORD>(Number(fields[3]))) + " " +
+                                  std::to_string(static_cast<DWORD>(Number(fields[4]))));
+            } else if (strSection == "VARS" && fields.size() >= 6) {
+                CString strName(fields[0].c_str());
+                strName.MakeUpper();
+                records.push_back("V [" + std::string(strName.View()) + "] " +
+                                  std::to_string(static_cast<SHORT>(Number(fields[1]))) + " " +
+                                  std::to_string(static_cast<SHORT>(Number(fields[2]))) + " " +
+                                  std::to_string(static_cast<DWORD>(static_cast<WORD>(Number(fields[3])))) +
+                                  " " + std::to_string(Number(fields[4])) + " " +
+                                  std::to_string(Number(fields[5])) + " #" +
+                                  std::to_string(zplat::HashKey(strName.View())));
+            }
+        }
+        return records;
+    }
+};
+
+// The reader's records in the reference's form, the name's hash included.
+struct HashingRecorder final : CsvDescriptionSink {
+    void OnGroupRecord(const CsvGroupRecord& r) override { plain.OnGroupRecord(r); }
+    void OnVariableRecord(const CsvVariableRecord& r) override {
+        plain.OnVariableRecord(r);
+        plain.records.back() += " #" + std::to_string(r.nNameHash);
+    }
+    Recorder plain;
+};
+
+std::string RandomField(std::mt19937& random, bool bName) {
+    static const char kBytes[] = "abcxyzABCXYZ_0123456789+- \t\r\v\xE9\xFF\xB5/:";
+    std::string field;
+    const unsigned nKind = random() % 8;
+    const std::size_t nLength = nKind == 0  ? 0
+                                : nKind < 5 ? random() % 12
+                                : nKind < 7 ? random() % 40
+                                            : 200 + random() % 400;
+    if (!bName && nKind < 6) {  // mostly a number, with what may lead and follow it
+        if (random() % 3 == 0) field += " \t"[random() % 2];
+        if (random() % 3 == 0) field += "+-"[random() % 2];
+        for (std::size_t i = 0; i < nLength; ++i) field += static_cast<char>('0' + random() % 10);
+        if (random() % 5 == 0) field += "x\r "[random() % 3];
+        return field;
+    }
+    for (std::size_t i = 0; i < nLength; ++i) field += kBytes[random() % (sizeof kBytes - 1)];
+    if (random() % 40 == 0) field.insert(field.size() / 2, 1, '\0');
+    return field;
+}
+
+TEST(CsvDescriptionReader, AgreesWithAPlainReferenceReaderOnRandomTexts) {
+    std::mt19937 random(20240611);
+    const char* const kHeaders[] = {":GROUPS;", ":VARS;", ":VARS", ":OTHER;", ":;", ":VARS;x", ":GROUPS;;"};
+    for (int nText = 0; nText < 600; ++nText) {
+        std::string text;
+        const int nLines = static_cast<int>(random() % 40);
+        for (int nLine = 0; nLine < nLines; ++nLine) {
+            const unsigned nKind = random() % 12;
+            if (nKind == 0) {
+                text += kHeaders[random() % std::size(kHeaders)];
+            } else if (nKind == 1) {
+                text += random() % 2 ? "// a comment;1;2;3;4;5" : "";
+            } else {
+                const int nFields = 3 + static_cast<int>(random() % 6);  // incomplete records too
+                for (int nField = 0; nField < nFields; ++nField) {
+                    if (nField > 0) text += ';';
+                    text += RandomField(random, nField == 0 || (nField == 1 && random() % 2 == 0));
+                }
+            }
+            if (nLine + 1 < nLines || random() % 2 == 0) text += '\n';
+        }
+        HashingRecorder recorder;
+        ReadCsvDescription(text, recorder);
+        ASSERT_EQ(recorder.plain.records, ReferenceReader::Read(text)) << "text " << nText << ":\n" << text;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and the start timer.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,127 @@ TEST_F(DescriptionLoad, RunningOutOfMemoryStopsTheLoadAndKeepsWhatWasApplied) {
     EXPECT_NE(Variable("A"), nullptr);
     EXPECT_EQ(Variable("B"), nullptr);
     EXPECT_EQ(Group(0)->GetElementCount(), 1);
+}
+
+// A loaded variable's name is the registry's own copy of its key, not a copy of its own: every
+// path that reads the name must find it whole, at any length, wherever the key landed in the
+// key store, and whether the variable came from a description or from elsewhere.
+class LoadedNames : public DescriptionLoad {
+protected:
+    // A name of that length in lower case, so the load must upper-case it; the tag makes it unique.
+    static std::string LowerName(std::size_t nLength, int nTag) {
+        std::string strName = std::to_string(nTag) + "_";
+        while (strName.size() < nLength) strName += static_cast<char>('a' + strName.size() % 26);
+        strName.resize(nLength);
+        return strName;
+    }
+    static std::string Upper(std::string strName) {
+        for (char& ch : strName)
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        return strName;
+    }
+    // Every variable of the registry: its key, the name it gives and the name a linked control
+    // is shown agree.
+    void ExpectEveryNameWhole() {
+        for (POSITION pos = ctrl->m_mapVariables.GetStartPosition(); pos != nullptr;) {
+            CString strKey;
+            CObject* pObject = nullptr;
+            ctrl->m_mapVariables.GetNextAssoc(pos, strKey, pObject);
+            auto* pVariable = static_cast<CZARN_Data*>(pObject);
+            ASSERT_NE(pVariable, nullptr) << strKey.GetString();
+            EXPECT_EQ(pVariable->GetVarName(), strKey);
+            FakeLinkedControl meter;
+            pVariable->AddLinkControl("NAME CHECK", static_cast<IZARN_LinkedControl*>(&meter));
+            pVariable->UpdateLinkControl("All", false);
+            pVariable->RemoveLinkControl("NAME CHECK");
+            ASSERT_EQ(meter.shown.size(), 1u);
+            EXPECT_EQ(meter.shown[0].strVarName, std::string(strKey.View()));
+        }
+    }
+};
+
+TEST_F(LoadedNames, EveryLengthFromEmptyTo64KiBReadsBackWhole) {
+    // Around the word and slot sizes of the reader and the load, a key too long for the shared
+    // key blocks (64 KiB), and enough 1 000-byte names that some start a new block.
+    std::vector<std::string> names;
+    int nTag = 0;
+    for (const std::size_t nLength :
+         {1, 2, 7, 8, 9, 15, 16, 21, 22, 47, 48, 49, 255, 256, 257, 16383, 16384, 65536})
+        names.push_back(LowerName(nLength, nTag++));
+    for (int i = 0; i < 80; ++i) names.push_back(LowerName(1000, nTag++));
+    std::string text = ":GROUPS;\n0;G;0;0;2000\n:VARS;\n;1;0;0;0;0\n";  // the empty name first
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += names[i] + ";1;0;0;0;" + std::to_string(i + 1) + "\n";
+    Load(text.c_str());
+    ASSERT_EQ(ctrl->m_mapVariables.GetCount(), static_cast<INT_PTR>(names.size() + 1));
+    ASSERT_NE(Variable(""), nullptr);
+    for (const std::string& strName : names)
+        ASSERT_NE(Variable(Upper(strName).c_str()), nullptr) << strName.size();
+    ExpectEveryNameWhole();
+    EXPECT_EQ(Group(0)->GetElementCount(), static_cast<int>(names.size() + 1));
+}
+
+TEST_F(LoadedNames, NamesStayWholeWhateverElseMadeOrMetTheVariable) {
+    // Made by AddVariable and by a link before the load (names of their own), named twice in one
+    // load (in two cases and two groups), in a group that a later record replaces, made again by
+    // AddVariable after the load, and named again by a second load.
+    ctrl->AddVariable("before_load_added");
+    FakeLinkedControl meter;
+    ctrl->LinkToVariable("before_load_linked", 0, "meter", meter.AsLinkPointer());
+    Load(
+        ":GROUPS;\n0;A;0;0;9\n1;B;0;0;9\n:VARS;\nBefore_Load_Added;1;0;0;0;0\nbefore_load_linked;1;0;0;0;1\n"
+        "Twice_In_One_Load;1;0;0;0;2\nTWICE_in_one_load;1;0;0;1;0\nIn_Replaced_Group;1;0;0;1;1\n"
+        ":GROUPS;\n1;C;0;0;9\n:VARS;\nafter_replacing;1;0;0;1;0\n");
+    ctrl->AddVariable("twice_in_one_load");
+    ctrl->AddVariable("added_after_load");
+    Load(":VARS;\nIn_Replaced_Group;1;0;0;0;5\nsecond_load;1;0;0;0;6\n");
+    EXPECT_EQ(ctrl->m_mapVariables.GetCount(), 7);
+    EXPECT_EQ(Group(0)->GetElementAtPosition(2), Variable("TWICE_IN_ONE_LOAD"));
+    EXPECT_EQ(Group(0)->GetElementAtPosition(5), Variable("IN_REPLACED_GROUP"));
+    auto* pRetired = static_cast<CZARN_Group*>(ctrl->m_arrRetiredGroups.GetAt(0));
+    EXPECT_EQ(pRetired->GetElementAtPosition(0), Variable("TWICE_IN_ONE_LOAD"));
+    EXPECT_EQ(pRetired->GetElementAtPosition(1), Variable("IN_REPLACED_GROUP"));
+    ExpectEveryNameWhole();
+    ASSERT_FALSE(meter.shown.empty());  // the first read showed it its value under its name
+    EXPECT_EQ(meter.shown.back().strVarName, "BEFORE_LOAD_LINKED");
+}
+
+// Running out of memory at any point of a load (a variable, a group, the registry's or a group's
+// growth) leaves a registry in which every name has its variable, every variable its whole name,
+// and every group member is in the registry.
+TEST_F(LoadedNames, RunningOutOfMemoryAnywhereLeavesTheRegistryWhole) {
+    std::string text = ":GROUPS;\n0;G;0;0;99\n:VARS;\n";
+    for (int i = 0; i < 40; ++i)
+        text += LowerName(static_cast<std::size_t>(i % 3 == 0 ? 300 : 12), i) + ";1;0;0;0;" +
+                std::to_string(i) + "\n";
+    for (const zplat::AllocSite site : {zplat::AllocSite::Object, zplat::AllocSite::Collection}) {
+        int nFailedLoads = 0;
+        for (int nth = 1; nth <= 45; ++nth) {
+            SCOPED_TRACE(testing::Message() << "site " << static_cast<int>(site) << ", allocation " << nth);
+            ctrl = std::make_unique<TimerLoggingCtrl>();
+            ctrl->CreateControlWindow();
+            ctrl->SetCommonTools(reinterpret_cast<LONG_PTR>(static_cast<CZARN_OleWndEx*>(&tools)));
+            zplat::FailAllocation(site, nth);
+            try {
+                ctrl->ExtractVariableFromCsvData(text.c_str());
+            } catch (const std::bad_alloc&) {
+            }
+            if (zplat::AllocationFaultFired(site)) ++nFailedLoads;
+            zplat::ResetAllocationFaults();
+            ExpectLockReleased();
+            ExpectEveryNameWhole();
+            if (auto* pGroup = ctrl->m_arrGroups.GetSize() > 0 ? Group(0) : nullptr) {
+                for (int nPosition = 0; nPosition < 40; ++nPosition) {
+                    auto* pMember = static_cast<CZARN_Data*>(pGroup->GetElementAtPosition(nPosition));
+                    if (pMember != nullptr) {
+                        EXPECT_EQ(Variable(pMember->GetVarName().GetString()), pMember);
+                    }
+                }
+            }
+            processor.requests.clear();
+        }
+        EXPECT_GT(nFailedLoads, 0) << static_cast<int>(site);  // the faults fell inside the load
+    }
 }
 
 // A large registry: each variable record waits a few lines while its registry slot is fetched.

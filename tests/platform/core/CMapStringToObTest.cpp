@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/AllocationFaults.h"
 #include "platform/core/CMapStringToOb.h"
@@ -167,8 +169,8 @@ TEST_F(CMapStringToObTest, RemovingKeysKeepsEveryOtherKeyReachable) {
     EXPECT_EQ(Found(map, keyOf(1).c_str()), nullptr);
 }
 
-// Removed keys leave their bytes behind until those outweigh the live ones; then the key bytes
-// are packed again. Every key left must come back exactly, by look-up and by iteration.
+// Removed keys leave their bytes behind until the map is emptied. Every key left must come back
+// exactly, by look-up and by iteration.
 TEST_F(CMapStringToObTest, KeysSurviveRepeatedRemovalAndReentry) {
     CMapStringToOb map;
     std::map<std::string, CObject*> expected;
@@ -298,6 +300,54 @@ TEST_F(CMapStringToObTest, ProbesThatRunPastTheIndexsEndFindWhatTheyShould) {
         EXPECT_TRUE(map.RemoveKey(keyOf(nSeed % kHeld).c_str()));
         for (int i = 0; i < kHeld; ++i)
             EXPECT_EQ(Found(map, keyOf(i).c_str()) != nullptr, i != nSeed % kHeld) << keyOf(i);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The map's own copy of a key, as ValueOf gives it, is the key followed by a zero byte, and stays
+// where it is while the map grows, other keys come and go, and the last entry moves into a
+// removed one's place; once the map is emptied it is filled again from nothing.
+TEST_F(CMapStringToObTest, StoredKeysAreZeroTerminatedAndNeverMove) {
+    CMapStringToOb map;
+    std::vector<std::pair<std::string, const char*>> stored;
+    auto enter = [&](const std::string& key) {
+        const char* pszStored = nullptr;
+        CObject*& rValue = map.ValueOf(key, zplat::HashKey(key), pszStored);
+        EXPECT_EQ(rValue, nullptr) << key.size();
+        rValue = &m_a;
+        stored.emplace_back(key, pszStored);
+    };
+    auto expectStoredKeysWhole = [&] {
+        for (const auto& [key, pszStored] : stored) {
+            ASSERT_EQ(std::string_view(pszStored, key.size() + 1),
+                      std::string_view(key.c_str(), key.size() + 1));
+            const char* pszAgain = nullptr;
+            EXPECT_EQ(map.ValueOf(key, zplat::HashKey(key), pszAgain), &m_a);
+            EXPECT_EQ(pszAgain, pszStored);  // found, not entered again
+        }
+    };
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        // The empty key, lengths around the block's quarter (from which a key gets a block of its
+        // own) and a whole block, then keys of 1 000 bytes until several blocks are full.
+        for (const std::size_t nLength : {0, 1, 8, 16383, 16384, 65535, 65536, 65537})
+            enter(std::string(nLength, static_cast<char>('a' + nLength % 26)));
+        for (int i = 0; i < 200; ++i) enter(std::to_string(i) + std::string(1000, 'k'));
+        expectStoredKeysWhole();
+        // Growth of the index and the entries, removals of other keys (the last entry moves).
+        std::vector<std::string> others;
+        for (int i = 0; i < 20000; ++i) others.push_back("other" + std::to_string(i));
+        for (const std::string& key : others) map.SetAt(key.c_str(), &m_b);
+        for (std::size_t i = 0; i < others.size(); i += 2) EXPECT_TRUE(map.RemoveKey(others[i].c_str()));
+        expectStoredKeysWhole();
+        // Emptied key by key: the next round fills the map from nothing.
+        for (std::size_t i = 1; i < others.size(); i += 2) EXPECT_TRUE(map.RemoveKey(others[i].c_str()));
+        for (const auto& entry : stored) EXPECT_TRUE(map.RemoveKey(entry.first.c_str()));
+        EXPECT_TRUE(map.IsEmpty());
+        EXPECT_EQ(map.GetStartPosition(), nullptr);
+        stored.clear();
     }
 }
 
