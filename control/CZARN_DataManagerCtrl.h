@@ -131,6 +131,11 @@ protected:
     CZARN_Data* FindVariable(LPCSTR a_lpVarName) const;
     // The same for a key made already (store/VariableLookup.h), inline there.
     inline CZARN_Data* FindVariable(const CZARN_VariableKey& a_key) const;
+    // Makes the variable of a name just entered in the registry (store/VariableEntry.cpp): rEntry
+    // is the name's new, null entry and pszStoredName the registry's copy of the name, which
+    // becomes the variable's name, so the name is stored once. If the variable cannot be made,
+    // the name goes again and the failure goes on. The caller holds m_csAccess.
+    CZARN_Data* NewVariableAt(CObject*& rEntry, const char* pszStoredName, SHORT sIndex);
 
     // Reads every group of the array once, from slot 0 up, spreading each block and recording
     // offsets. False when a group's read gave no block (the later groups are not read).

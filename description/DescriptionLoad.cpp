@@ -192,14 +192,7 @@ void CZARN_DataManagerCtrl::ApplyVariableRecord(const zarn::CsvVariableRecord& r
     if (pVariable != nullptr) {
         pVariable->m_pCommunicationLayer = m_pCommunicationLayer;
     } else {
-        try {
-            pVariable = new CZARN_Data(m_pCommunicationLayer, zarn::ZARN_CompactName::Borrowed{pszStoredName},
-                                       static_cast<SHORT>(record.sSize == 1 ? 0 : -1));
-        } catch (...) {
-            m_mapVariables.RemoveKey(pszStoredName);  // the key's bytes stay readable until it is gone
-            throw;
-        }
-        rEntry = pVariable;
+        pVariable = NewVariableAt(rEntry, pszStoredName, static_cast<SHORT>(record.sSize == 1 ? 0 : -1));
     }
     pVariable->m_dwAddress = record.dwAddress;
     pVariable->m_sLocation = record.sLocation;

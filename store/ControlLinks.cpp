@@ -5,42 +5,42 @@
 #include "control/CZARN_DataManagerCtrl.h"
 #include "outside/CZARN_Data.h"
 #include "outside/ZARN_ErrorHandling.h"
+#include "store/VariableLookup.h"
 
 using zplat::CriticalSectionScope;
 
 SHORT CZARN_DataManagerCtrl::LinkToVariable(LPCSTR a_lpVarName, SHORT a_sIndexVar, LPCSTR a_lpControlName,
                                             LONG_PTR a_lControlPtr) {
     _AfxZARNErrorHandlingAddErrorMsg(0, "CZARN_DataManagerCtrl::LinkToVariable");
-    CString strName(a_lpVarName);
+    const CZARN_VariableKey key(a_lpVarName);
     CString strControl(a_lpControlName);
 
     CriticalSectionScope lock(&m_csAccess);
-    strName.MakeUpper();
     strControl.MakeUpper();
     void* pControl = reinterpret_cast<void*>(a_lControlPtr);
 
-    CObject* pFound = nullptr;
-    if (m_mapVariables.Lookup(strName, pFound)) {
-        auto* pVariable = static_cast<CZARN_Data*>(pFound);
+    if (CZARN_Data* pVariable = FindVariable(key)) {
         if (pVariable->IsControlLinked(strControl)) return 1;  // the first pointer stays
         pVariable->AddLinkControl(strControl, pControl);
         return 0;
     }
 
-    // A failure to create the variable goes on to the host; a failure to enter it in the map
-    // is the one that the result reports.
-    auto* pVariable = new CZARN_Data(m_pCommunicationLayer, strName, a_sIndexVar);
+    // A failure to enter the name in the map is the one that the result reports; a failure to
+    // create the variable or to link it goes on to the host, and the name goes again.
+    const char* pszStoredName = nullptr;
+    CObject** ppEntry = nullptr;
+    try {
+        ppEntry = &m_mapVariables.ValueOf(key.Text(), key.Hash(), pszStoredName);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    CZARN_Data* pVariable = NewVariableAt(*ppEntry, pszStoredName, a_sIndexVar);
     try {
         pVariable->AddLinkControl(strControl, pControl);
     } catch (...) {
         delete pVariable;
+        m_mapVariables.RemoveKey(pszStoredName);
         throw;
-    }
-    try {
-        m_mapVariables.SetAt(strName, pVariable);
-    } catch (const std::bad_alloc&) {
-        delete pVariable;
-        return -1;
     }
     return 0;
 }

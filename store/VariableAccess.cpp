@@ -8,22 +8,15 @@ using zplat::CriticalSectionScope;
 
 void CZARN_DataManagerCtrl::AddVariable(LPCSTR a_lpVarName) {
     _AfxZARNErrorHandlingAddErrorMsg(0, "CZARN_DataManagerCtrl::AddVariable");
-    CString strName(a_lpVarName);
-    strName.MakeUpper();
+    const CZARN_VariableKey key(a_lpVarName);
 
     CriticalSectionScope lock(&m_csAccess);
-    CObject* pExisting = nullptr;
-    if (m_mapVariables.Lookup(strName, pExisting)) return;  // keeps its values, fields and links
-
-    // If the map cannot take the new entry, the variable must not leak; the failure itself
-    // goes on to the host.
-    auto* pVariable = new CZARN_Data(m_pCommunicationLayer, strName, 0);
-    try {
-        m_mapVariables.SetAt(strName, pVariable);
-    } catch (...) {
-        delete pVariable;
-        throw;
-    }
+    // One look-up finds the name or enters it; a present name keeps its values, fields and
+    // links. If the new variable cannot be made, the name goes again and the failure goes on to
+    // the host.
+    const char* pszStoredName = nullptr;
+    CObject*& rEntry = m_mapVariables.ValueOf(key.Text(), key.Hash(), pszStoredName);
+    if (rEntry == nullptr) NewVariableAt(rEntry, pszStoredName, 0);
 }
 
 void CZARN_DataManagerCtrl::SetSingleValue(LPCSTR /*a_lpControlName*/, LPCSTR a_lpVarName, LONG a_lValue,
