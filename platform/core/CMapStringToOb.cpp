@@ -35,6 +35,7 @@ void CMapStringToOb::EntryStore::ReserveOne() {
         if (m_nSize > 0) std::memcpy(pFirst.get(), m_blocks[0].get(), m_nSize * sizeof(Entry));
         if (m_blocks.empty()) m_blocks.emplace_back();
         m_blocks[0] = std::move(pFirst);
+        m_pFirst = m_blocks[0].get();
         m_nFirstCapacity = nCapacity;
         return;
     }
@@ -51,6 +52,7 @@ void CMapStringToOb::EntryStore::Reserve(std::size_t nCount) {
     if (m_nSize > 0) std::memcpy(pFirst.get(), m_blocks[0].get(), m_nSize * sizeof(Entry));
     if (m_blocks.empty()) m_blocks.emplace_back();
     m_blocks[0] = std::move(pFirst);
+    m_pFirst = m_blocks[0].get();
     m_nFirstCapacity = nFirst;
 }
 
@@ -99,6 +101,7 @@ std::uint32_t CMapStringToOb::ReserveKey(std::size_t nLength) {
         AfxThrowMemoryException();
     }
     const std::size_t nBlock = m_keyBlocks.size() - 1;
+    if (nBlock == 0) m_pFirstKeyBlock = m_keyBlocks[0].get();
     if (!bOwnBlock) {
         m_nOpenBlock = nBlock;
         m_nOpenBlockUsed = 0;
@@ -229,6 +232,7 @@ BOOL CMapStringToOb::RemoveKey(const char* key) {
 void CMapStringToOb::RemoveAll() {
     m_entries.clear();
     std::vector<std::unique_ptr<char[]>>().swap(m_keyBlocks);
+    m_pFirstKeyBlock = nullptr;
     std::vector<std::uint64_t>().swap(m_index);
     m_nOpenBlock = 0;
     m_nOpenBlockUsed = kKeyBlock;

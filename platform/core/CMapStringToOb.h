@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/CObject.h"
@@ -25,7 +26,7 @@ public:
     BOOL Lookup(std::string_view key, CObject*& rValue) const;
     // The same with the key's hash, zplat::HashKey(key), already known (zplat::UpperCaseAndHashKey
     // gives it while it upper-cases a name).
-    BOOL Lookup(std::string_view key, std::uint64_t nHash, CObject*& rValue) const {
+    [[gnu::always_inline]] BOOL Lookup(std::string_view key, std::uint64_t nHash, CObject*& rValue) const {
         if (m_nCount == 0) return FALSE;
         const Entry* pEntry = Walk(
             key, nHash, [](std::size_t, const Entry* pFound) { return pFound; },
@@ -96,8 +97,12 @@ private:
         return static_cast<std::size_t>(((nHashOrSlot >> 32) * static_cast<std::uint64_t>(nSlots)) >> 32);
     }
     static std::size_t NextSlot(std::size_t i, std::size_t nSlots) { return i + 1 == nSlots ? 0 : i + 1; }
+    // The first block's address is kept beside the list, so that the keys of a map of up to a
+    // block's worth (and a large map's first ones) are reached without reading the list.
     const char* KeyBytes(const Entry& entry) const {
         if (entry.nKeyLength == 0) return "";  // the empty key takes no block
+        if (entry.nKeyOffset < kKeyBlock) [[likely]]
+            return m_pFirstKeyBlock + entry.nKeyOffset;
         return m_keyBlocks[entry.nKeyOffset >> kKeyBlockShift].get() + (entry.nKeyOffset & (kKeyBlock - 1));
     }
     std::string_view KeyAt(const Entry& entry) const {
@@ -117,7 +122,8 @@ private:
     // a tagged slot past that one never holds it, and is compared all the same only because
     // sorting it out would cost every probe more than the one comparison in four billion costs.
     template <class Found, class Free>
-    auto Walk(std::string_view key, std::uint64_t nHash, Found found, Free free) const -> decltype(free(0)) {
+    [[gnu::always_inline]] auto Walk(std::string_view key, std::uint64_t nHash, Found found, Free free) const
+        -> decltype(free(0)) {
         constexpr std::size_t kGroup = 4;
         const std::size_t nSlots = m_index.size();
         const std::uint64_t* pIndex = m_index.data();
@@ -150,7 +156,7 @@ private:
         }
     }
     // The entry of an index slot (not free) when it has the key, or null.
-    const Entry* EntryWithKey(std::uint64_t nSlot, std::string_view key) const {
+    [[gnu::always_inline]] const Entry* EntryWithKey(std::uint64_t nSlot, std::string_view key) const {
         const Entry& entry = m_entries[static_cast<std::uint32_t>(nSlot)];
         const std::string_view stored = KeyAt(entry);
         return stored.size() == key.size() && SameBytes(stored.data(), key.data(), key.size()) ? &entry
@@ -187,14 +193,20 @@ private:
     void StoreKeyAt(std::uint32_t nOffset, std::string_view key);
 
     // The entries in blocks of 4096 (the first one grows up to that), so a large map never
-    // moves them or reserves far beyond what it holds. Entries are plain data.
+    // moves them or reserves far beyond what it holds. Entries are plain data. The first block's
+    // address is kept beside the list, so that an entry in it is reached without reading the
+    // list first (one dependent read less for every look-up in a map of up to 4096 keys).
     class EntryStore {
     public:
         static constexpr std::size_t kShift = 12;
         static constexpr std::size_t kBlock = std::size_t{1} << kShift;
         std::size_t size() const { return m_nSize; }
-        Entry& operator[](std::size_t i) { return m_blocks[i >> kShift][i & (kBlock - 1)]; }
-        const Entry& operator[](std::size_t i) const { return m_blocks[i >> kShift][i & (kBlock - 1)]; }
+        Entry& operator[](std::size_t i) { return const_cast<Entry&>(std::as_const(*this)[i]); }
+        const Entry& operator[](std::size_t i) const {
+            if (i < kBlock) [[likely]]
+                return m_pFirst[i];
+            return m_blocks[i >> kShift][i & (kBlock - 1)];
+        }
         Entry& back() { return (*this)[m_nSize - 1]; }
         // Room for one more; may throw std::bad_alloc, leaving the entries as they were.
         void ReserveOne();
@@ -206,18 +218,21 @@ private:
         void pop_back() { --m_nSize; }
         void clear() {
             std::vector<std::unique_ptr<Entry[]>>().swap(m_blocks);
+            m_pFirst = nullptr;
             m_nFirstCapacity = 0;
             m_nSize = 0;
         }
 
     private:
         std::vector<std::unique_ptr<Entry[]>> m_blocks;
+        Entry* m_pFirst = nullptr;         // m_blocks[0], or null
         std::size_t m_nFirstCapacity = 0;  // entries the first block holds
         std::size_t m_nSize = 0;
     };
 
     EntryStore m_entries;
     std::vector<std::unique_ptr<char[]>> m_keyBlocks;
+    const char* m_pFirstKeyBlock = nullptr;    // m_keyBlocks[0], or null
     std::size_t m_nOpenBlock = 0;              // the block that small keys go on filling
     std::size_t m_nOpenBlockUsed = kKeyBlock;  // bytes used in it (full: no open block yet)
     std::vector<std::uint64_t> m_index;        // 2^k or 3 * 2^(k-1) slots, at most two thirds full; or empty

@@ -351,4 +351,52 @@ TEST_F(CMapStringToObTest, StoredKeysAreZeroTerminatedAndNeverMove) {
     }
 }
 
+// The first entry block and the first key block are reached without the lists of blocks: a map
+// whose first key is long (a key block of its own comes first) or empty (no key block at all),
+// filled past the first entry block and past the first key block, emptied and filled again,
+// must find every key, give its stored bytes, and walk the keys in the order they came.
+TEST_F(CMapStringToObTest, KeysInAndBeyondTheFirstBlocksAreFoundAfterAnyFirstKey) {
+    for (const std::size_t nFirstLength : {0, 1, 16384, 65536, 70000}) {
+        CMapStringToOb map;
+        for (int nRound = 0; nRound < 2; ++nRound) {
+            std::vector<std::string> keys{std::string(nFirstLength, 'F')};
+            for (int i = 0; i < 5000; ++i)
+                keys.push_back("Key_" + std::to_string(i) + std::string(i % 17, 'x'));
+            std::vector<const char*> stored;
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                const char* pszStored = nullptr;
+                map.ValueOf(keys[i], zplat::HashKey(keys[i]), pszStored) = (i % 2 ? &m_a : &m_b);
+                stored.push_back(pszStored);
+            }
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                ASSERT_EQ(Found(map, keys[i].c_str()), i % 2 ? &m_a : &m_b) << nFirstLength << " " << i;
+                const char* pszAgain = nullptr;
+                map.ValueOf(keys[i], zplat::HashKey(keys[i]), pszAgain);
+                EXPECT_EQ(pszAgain, stored[i]);
+                EXPECT_EQ(std::string_view(pszAgain, keys[i].size() + 1),
+                          std::string_view(keys[i].c_str(), keys[i].size() + 1));
+            }
+            std::size_t nAt = 0;
+            for (POSITION pos = map.GetStartPosition(); pos != nullptr; ++nAt) {
+                CString key;
+                CObject* value = nullptr;
+                map.GetNextAssoc(pos, key, value);
+                ASSERT_LT(nAt, keys.size());
+                EXPECT_EQ(key.View(), keys[nAt]);
+            }
+            EXPECT_EQ(nAt, keys.size());
+            // The first key's removal moves the last one, from beyond the first entry block, into its place.
+            EXPECT_TRUE(map.RemoveKey(keys.front().c_str()));
+            POSITION pos = map.GetStartPosition();
+            CString firstNow;
+            CObject* value = nullptr;
+            map.GetNextAssoc(pos, firstNow, value);
+            EXPECT_EQ(firstNow.View(), keys.back());
+            EXPECT_EQ(Found(map, keys.back().c_str()), value);
+            map.RemoveAll();
+            EXPECT_EQ(Found(map, keys[1].c_str()), nullptr);
+        }
+    }
+}
+
 }  // namespace
