@@ -320,9 +320,11 @@ int main(int argc, char** argv) {
         const bool bCold = passCase.pszArgs[4] == '1';
         // A linked pass also calls a host control per variable: its figure is set against the
         // plain spread making the same calls, not held to the copy's budget.
-        const bool bMixedWarm = passCase.pszArgs[0] == '1' && !bCold && !IsLinked(passCase);
-        targets.push_back({PassName(passCase), MemcpyName(bCold), bMixedWarm ? 40.0 : 0, 0,
-                           std::string(passCase.pszLabel) + " / memcpy"});
+        // A mixed pass without links is held to 20x the copy warm and 8x cold.
+        const bool bMixed = passCase.pszArgs[0] == '1' && !IsLinked(passCase);
+        const double dMax = !bMixed ? 0 : bCold ? 8.0 : 20.0;
+        targets.push_back(
+            {PassName(passCase), MemcpyName(bCold), dMax, 0, std::string(passCase.pszLabel) + " / memcpy"});
     }
     for (const PassCase& passCase : kCases)
         targets.push_back({PassName(passCase), PlainName(passCase), 0, 0,
