@@ -77,22 +77,8 @@ void CZARN_Data::operator delete(void* p, std::size_t nSize) noexcept {
     VariablePool().Free(p);
 }
 
-CZARN_Data::CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, CString strName, SHORT sIndex)
-    : m_dwValueSize(1),
-      m_dwAddress(0),
-      m_sLocation(0),
-      m_sValueCount(1),
-      m_sIndex(sIndex),
-      m_wCapacity(1),
-      m_pCommunicationLayer(pCommunicationLayer),
-      m_wGroupOffset(0),
-      m_name(strName.View()),
-      m_plValues(NewSingleValue()) {
-    *m_plValues = 0;
-}
-
-CZARN_Data::CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, zarn::ZARN_CompactName::Borrowed name,
-                       SHORT sIndex)
+template <class Name>
+CZARN_Data::CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, const Name& name, SHORT sIndex, NameTag)
     : m_dwValueSize(1),
       m_dwAddress(0),
       m_sLocation(0),
@@ -105,6 +91,13 @@ CZARN_Data::CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, zarn::ZARN_CompactNa
       m_plValues(NewSingleValue()) {
     *m_plValues = 0;
 }
+
+CZARN_Data::CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, CString strName, SHORT sIndex)
+    : CZARN_Data(pCommunicationLayer, strName.View(), sIndex, NameTag{}) {}
+
+CZARN_Data::CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, zarn::ZARN_CompactName::Borrowed name,
+                       SHORT sIndex)
+    : CZARN_Data(pCommunicationLayer, name, sIndex, NameTag{}) {}
 
 CZARN_Data::~CZARN_Data() {
     FreeValues();

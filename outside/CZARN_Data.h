@@ -121,6 +121,11 @@ public:
     }
 
 private:
+    // The constructors' shared body, for either kind of name.
+    struct NameTag {};
+    template <class Name>
+    CZARN_Data(CZARN_OleWndEx* pCommunicationLayer, const Name& name, SHORT sIndex, NameTag);
+
     struct Link {
         CString strControl;
         void* pControl;

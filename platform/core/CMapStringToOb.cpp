@@ -30,13 +30,7 @@ void CMapStringToOb::EntryStore::ReserveOne() {
     if (m_nSize < m_nFirstCapacity || (m_nSize >= kBlock && (m_nSize & (kBlock - 1)) != 0)) return;
     if (m_nSize < kBlock) {
         // The first block doubles until it is a whole block.
-        const std::size_t nCapacity = m_nFirstCapacity == 0 ? 16 : m_nFirstCapacity * 2;
-        std::unique_ptr<Entry[]> pFirst(new Entry[nCapacity]);
-        if (m_nSize > 0) std::memcpy(pFirst.get(), m_blocks[0].get(), m_nSize * sizeof(Entry));
-        if (m_blocks.empty()) m_blocks.emplace_back();
-        m_blocks[0] = std::move(pFirst);
-        m_pFirst = m_blocks[0].get();
-        m_nFirstCapacity = nCapacity;
+        GrowFirstBlock(m_nFirstCapacity == 0 ? 16 : m_nFirstCapacity * 2);
         return;
     }
     m_blocks.reserve(m_blocks.size() + 1);
@@ -47,13 +41,16 @@ void CMapStringToOb::EntryStore::Reserve(std::size_t nCount) {
     m_blocks.reserve((nCount + kBlock - 1) >> kShift);
     // The first block stays a power of two up to a whole block, as ReserveOne doubles it.
     const std::size_t nFirst = std::bit_ceil(std::min(nCount, kBlock));
-    if (nFirst <= m_nFirstCapacity) return;
-    std::unique_ptr<Entry[]> pFirst(new Entry[nFirst]);
+    if (nFirst > m_nFirstCapacity) GrowFirstBlock(nFirst);
+}
+
+void CMapStringToOb::EntryStore::GrowFirstBlock(std::size_t nCapacity) {
+    std::unique_ptr<Entry[]> pFirst(new Entry[nCapacity]);
     if (m_nSize > 0) std::memcpy(pFirst.get(), m_blocks[0].get(), m_nSize * sizeof(Entry));
     if (m_blocks.empty()) m_blocks.emplace_back();
     m_blocks[0] = std::move(pFirst);
     m_pFirst = m_blocks[0].get();
-    m_nFirstCapacity = nFirst;
+    m_nFirstCapacity = nCapacity;
 }
 
 BOOL CMapStringToOb::Lookup(const char* key, CObject*& rValue) const {

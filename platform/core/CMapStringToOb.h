@@ -224,6 +224,10 @@ private:
         }
 
     private:
+        // Moves the entries into a first block of nCapacity (above what it holds); may throw
+        // std::bad_alloc, leaving the entries as they were.
+        void GrowFirstBlock(std::size_t nCapacity);
+
         std::vector<std::unique_ptr<Entry[]>> m_blocks;
         Entry* m_pFirst = nullptr;         // m_blocks[0], or null
         std::size_t m_nFirstCapacity = 0;  // entries the first block holds
