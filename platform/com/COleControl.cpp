@@ -14,7 +14,7 @@ COleControl::COleControl()
       m_xOleWindow(*this),
       m_xPersistStreamInit(*this),
       m_xSpecifyPropertyPages(*this),
-      m_ownerThread(std::this_thread::get_id()) {}
+      m_pOwnerThreadToken(zplat::detail::CurrentThreadToken()) {}
 
 COleControl::~COleControl() {
     // The window goes with the control; the derived part is already gone, so no handler of the

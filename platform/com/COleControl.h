@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstddef>
-#include <thread>
 #include <vector>
 
 #include "platform/com/ControlInterfaces.h"
 #include "platform/com/DispatchMap.h"
 #include "platform/com/FactoryObject.h"
 #include "platform/com/Guid.h"
+#include "platform/core/CriticalSection.h"
 #include "platform/loop/CWnd.h"
 
 struct ITypeLib;
@@ -63,7 +63,9 @@ public:
 
     // Dispatch calls are taken only on the thread that made the control; others get
     // RPC_E_WRONG_THREAD (window messages from other threads go through SendMessage).
-    bool IsOwnerThread() const { return std::this_thread::get_id() == m_ownerThread; }
+    // The thread is told by its token (the thread register), which no two live threads share,
+    // without a call into the thread library.
+    bool IsOwnerThread() const { return zplat::detail::CurrentThreadToken() == m_pOwnerThreadToken; }
 
     // The control's type library for IDispatch::GetTypeInfo; the base has none.
     virtual HRESULT GetTypeLib(LCID lcid, ITypeLib** ppTypeLib);
@@ -139,7 +141,7 @@ private:
     IOleClientSite* m_pClientSite = nullptr;
     const IID* m_piidPrimary = nullptr;
     const IID* m_piidEvents = nullptr;
-    std::thread::id m_ownerThread;
+    const void* m_pOwnerThreadToken;
     DWORD m_dwVersionLoaded = 0;
     ULONG m_dwRef = 0;
     int m_nCallDepth = 0;

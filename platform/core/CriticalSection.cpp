@@ -84,7 +84,9 @@ int CriticalSectionDepth(const CRITICAL_SECTION* pcs) {
 }
 
 std::thread::id CriticalSectionOwner(const CRITICAL_SECTION* pcs) {
-    return pcs != nullptr ? pcs->owner.load() : std::thread::id();
+    // owner keeps the last holder's id after it left: a free section has none.
+    if (pcs == nullptr || pcs->state.load() == kFree) return std::thread::id();
+    return pcs->owner.load();
 }
 
 int CriticalSectionWaiters(const CRITICAL_SECTION* pcs) {

@@ -14,7 +14,8 @@
 struct CRITICAL_SECTION {
     std::atomic<std::uint32_t> state{0};    // 0 free, 1 held, 2 held and a thread may be parked
     std::atomic<const void*> ownerToken{};  // the holder's thread token (below), null when free
-    std::atomic<std::thread::id> owner{};   // the same holder as a thread id, for reports
+    std::atomic<std::thread::id> owner{};   // the last holder as a thread id, for reports
+    const void* ownerIdToken = nullptr;     // whose id owner holds; read and written by holders only
     std::atomic<int> waiters{0};            // threads queued behind the owner
     int depth = 0;                          // touched only by the owner
     bool initialised = false;
@@ -98,7 +99,12 @@ inline void EnterCriticalSection(LPCRITICAL_SECTION pcs) {
     if (!pcs->state.compare_exchange_strong(nFree, 1, std::memory_order_acquire, std::memory_order_relaxed))
         zplat::detail::EnterContendedCriticalSection(pcs);
     pcs->ownerToken.store(pSelf, std::memory_order_relaxed);
-    pcs->owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    // The id (a call into the thread library) is written only when another thread held the
+    // section last, so a thread that takes it again and again pays it once.
+    if (pcs->ownerIdToken != pSelf) {
+        pcs->owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+        pcs->ownerIdToken = pSelf;
+    }
     pcs->depth = 1;
 }
 
@@ -107,7 +113,6 @@ inline void LeaveCriticalSection(LPCRITICAL_SECTION pcs) {
     if (pcs->ownerToken.load(std::memory_order_relaxed) != zplat::detail::CurrentThreadToken())
         zplat::detail::CriticalSectionFault("LeaveCriticalSection by a thread that does not own the section");
     if (--pcs->depth > 0) return;
-    pcs->owner.store(std::thread::id(), std::memory_order_relaxed);
     pcs->ownerToken.store(nullptr, std::memory_order_relaxed);
     if (pcs->state.exchange(0, std::memory_order_release) == 2) zplat::detail::WakeCriticalSectionWaiter(pcs);
 }
