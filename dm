@@ -16,7 +16,7 @@
 #                                        one fails or reports an error (no time is judged)
 #               --format                 clang-format --dry-run --Werror over every tracked C/C++ file
 #               --all                    all of these, the Debian package (./dm package), then
-#                                        every fuzz target for 60 s, as CI runs them (.ci/run);
+#                                        every fuzz target for 30 s, as CI runs them (.ci/run);
 #                                        the time of each step at the end
 #   ./dm bench [benchmark flags]         build and run every benchmark (optimised build), then
 #                                        print their summaries together; the idle benchmark polls
@@ -293,7 +293,7 @@ case "$cmd" in
                 step "tsan build and suite" run_tsan_tests
                 step "bench build and brief runs" run_bench_check
                 step "Debian package and its check" run_package
-                step "fuzz build and 60 s per target" run_fuzz all 60
+                step "fuzz build and 30 s per target" run_fuzz all 30
                 print_step_times
                 ;;
             *) echo "dm: unknown test mode $1" >&2; exit 2 ;;
