@@ -1,10 +1,6 @@
 #include "host/gui/CZARN_GuiStatisticsTable.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Scrollbar.H>
 #include <FL/fl_draw.H>
-
-#include <algorithm>
 
 #include "host/gui/ZARN_GuiLayout.h"
 #include "host/gui/ZARN_GuiTableCells.h"
@@ -17,17 +13,8 @@ constexpr int kShares[kZARN_DemoStatisticsColumns] = {14, 7, 7, 9, 8, 7, 8, 8, 8
 
 }  // namespace
 
-CZARN_GuiStatisticsTable::CZARN_GuiStatisticsTable(int x, int y, int w, int h) : Fl_Table(x, y, w, h) {
-    end();
-    box(FL_DOWN_FRAME);
-    color(FL_WHITE);
-    col_header(1);
-    col_header_height(kZARN_GuiRowHeight);
-    row_height_all(kZARN_GuiRowHeight);
-    cols(static_cast<int>(kZARN_DemoStatisticsColumns));
-    clear_visible_focus();
-    vscrollbar->clear_visible_focus();
-    hscrollbar->clear_visible_focus();
+CZARN_GuiStatisticsTable::CZARN_GuiStatisticsTable(int x, int y, int w, int h)
+    : CZARN_GuiTable(x, y, w, h, static_cast<int>(kZARN_DemoStatisticsColumns)) {
     FitColumns();
 }
 
@@ -41,33 +28,15 @@ void CZARN_GuiStatisticsTable::SetRows(const std::vector<Row>& newRows) {
     redraw();
 }
 
-void CZARN_GuiStatisticsTable::resize(int x, int y, int w, int h) {
-    Fl_Table::resize(x, y, w, h);
-    FitColumns();
-}
-
 void CZARN_GuiStatisticsTable::FitColumns() {
     int nTotal = 0;
     for (int nShare : kShares) nTotal += nShare;
-    const int nInner =
-        std::max(w() - 2 * Fl::box_dx(box()) - (vscrollbar->visible() ? vscrollbar->w() : 0), 120);
+    const int nInner = InnerWidth(120);
     int nUsed = 0;
     for (int c = 0; c < cols(); ++c) {
         const int nWidth = c + 1 == cols() ? nInner - nUsed : nInner * kShares[c] / nTotal;
         col_width(c, nWidth);
         nUsed += nWidth;
-    }
-}
-
-int CZARN_GuiStatisticsTable::handle(int nEvent) {
-    switch (nEvent) {
-        case FL_FOCUS:
-        case FL_UNFOCUS:
-        case FL_KEYBOARD:
-        case FL_SHORTCUT:
-            return 0;
-        default:
-            return Fl_Table::handle(nEvent);
     }
 }
 

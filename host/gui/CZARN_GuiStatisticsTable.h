@@ -3,13 +3,12 @@
 // while its last read failed. It takes no keyboard focus.
 #pragma once
 
-#include <FL/Fl_Table.H>
-
 #include <vector>
 
 #include "host/ZARN_DemoStatisticsCells.h"
+#include "host/gui/CZARN_GuiTable.h"
 
-class CZARN_GuiStatisticsTable final : public Fl_Table {
+class CZARN_GuiStatisticsTable final : public CZARN_GuiTable {
 public:
     struct Row {
         ZARN_DemoStatisticsRow cells;
@@ -23,14 +22,11 @@ public:
     void SetRows(const std::vector<Row>& rows);
     const std::vector<Row>& Rows() const { return m_rows; }
 
-    void resize(int x, int y, int w, int h) override;
-    int handle(int nEvent) override;
-
 protected:
     void draw_cell(TableContext context, int nRow, int nColumn, int x, int y, int w, int h) override;
 
 private:
-    void FitColumns();
+    void FitColumns() override;
 
     std::vector<Row> m_rows;
 };

@@ -1,7 +1,6 @@
 #include "host/gui/CZARN_GuiValuesTable.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Scrollbar.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
@@ -25,17 +24,7 @@ bool SameValues(const std::vector<ZARN_DemoLinkedValues>& a, const std::vector<Z
 }  // namespace
 
 CZARN_GuiValuesTable::CZARN_GuiValuesTable(int x, int y, int w, int h, EZARN_GuiValuesColumns eColumns)
-    : Fl_Table(x, y, w, h), m_eColumns(eColumns) {
-    end();
-    box(FL_DOWN_FRAME);
-    color(FL_WHITE);
-    col_header(1);
-    col_header_height(kZARN_GuiRowHeight);
-    row_height_all(kZARN_GuiRowHeight);
-    cols(2);
-    clear_visible_focus();
-    vscrollbar->clear_visible_focus();
-    hscrollbar->clear_visible_focus();
+    : CZARN_GuiTable(x, y, w, h, 2), m_eColumns(eColumns) {
     FitColumns();
 }
 
@@ -80,14 +69,8 @@ bool CZARN_GuiValuesTable::CellRect(int nRow, int nColumn, int& x, int& y, int& 
     return find_cell(CONTEXT_CELL, nRow, nColumn, x, y, w, h) == 0;
 }
 
-void CZARN_GuiValuesTable::resize(int x, int y, int w, int h) {
-    Fl_Table::resize(x, y, w, h);
-    FitColumns();
-}
-
 void CZARN_GuiValuesTable::FitColumns() {
-    const int nInner =
-        std::max(w() - 2 * Fl::box_dx(box()) - (vscrollbar->visible() ? vscrollbar->w() : 0), 40);
+    const int nInner = InnerWidth(40);
     if (m_eColumns == EZARN_GuiValuesColumns::OneColumn) {
         const int nName = std::max(nInner * 11 / 20, 60);
         col_width(0, nName);
@@ -102,11 +85,6 @@ void CZARN_GuiValuesTable::FitColumns() {
 
 int CZARN_GuiValuesTable::handle(int nEvent) {
     switch (nEvent) {
-        case FL_FOCUS:
-        case FL_UNFOCUS:
-        case FL_KEYBOARD:
-        case FL_SHORTCUT:
-            return 0;
         case FL_PUSH: {
             if (m_eColumns == EZARN_GuiValuesColumns::PerPosition && Fl::event_button() == FL_LEFT_MOUSE) {
                 int nRow = 0;
@@ -123,7 +101,7 @@ int CZARN_GuiValuesTable::handle(int nEvent) {
         default:
             break;
     }
-    return Fl_Table::handle(nEvent);
+    return CZARN_GuiTable::handle(nEvent);
 }
 
 void CZARN_GuiValuesTable::draw_cell(TableContext context, int nRow, int nColumn, int x, int y, int w,

@@ -5,21 +5,20 @@
 // focus: the keys stay the main window's commands.
 #pragma once
 
-#include <FL/Fl_Table.H>
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/ZARN_DemoScreenState.h"
+#include "host/gui/CZARN_GuiTable.h"
 
 enum class EZARN_GuiValuesColumns {
     OneColumn,    // "Variable", "Values": "134 124 128 140", "\"Live mix\""
     PerPosition,  // "Variable", "0", "1", ...: a value a cell, a click picks it
 };
 
-class CZARN_GuiValuesTable final : public Fl_Table {
+class CZARN_GuiValuesTable final : public CZARN_GuiTable {
 public:
     CZARN_GuiValuesTable(int x, int y, int w, int h, EZARN_GuiValuesColumns eColumns);
 
@@ -34,14 +33,13 @@ public:
     // Where a cell is drawn, in window coordinates; false when it is not in view.
     bool CellRect(int nRow, int nColumn, int& x, int& y, int& w, int& h);
 
-    void resize(int x, int y, int w, int h) override;
     int handle(int nEvent) override;
 
 protected:
     void draw_cell(TableContext context, int nRow, int nColumn, int x, int y, int w, int h) override;
 
 private:
-    void FitColumns();
+    void FitColumns() override;
 
     EZARN_GuiValuesColumns m_eColumns;
     std::vector<ZARN_DemoLinkedValues> m_variables;
