@@ -1,22 +1,13 @@
 #include "host/ZARN_DemoReport.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
 
+#include "host/ZARN_DemoNumberText.h"
+
 namespace {
-
-double Milliseconds(zplat::ClockDuration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-std::string Fixed(double dValue, int nDecimals) {
-    char szValue[64];
-    std::snprintf(szValue, sizeof(szValue), "%.*f", nDecimals, dValue);
-    return szValue;
-}
 
 std::string Values(const std::vector<LONG>& values) {
     std::string strValues;
@@ -30,13 +21,14 @@ std::string Values(const std::vector<LONG>& values) {
 void WriteGroup(std::ostream& out, const ZARN_DemoGroupStatistics& group, zplat::TimePoint now,
                 double dSeconds) {
     const double dAverage =
-        group.nReads > 0 ? Milliseconds(group.totalTime) / static_cast<double>(group.nReads) : 0.0;
+        group.nReads > 0 ? ZARN_DemoMilliseconds(group.totalTime) / static_cast<double>(group.nReads) : 0.0;
     out << "group name=" << (group.strName.empty() ? "(none)" : group.strName) << " reads=" << group.nReads
         << " good=" << group.nGood << " not-responding=" << group.nNotResponding
-        << " no-block=" << group.nNoBlock << " short-block=" << group.nShortBlock
-        << " reads-per-second=" << Fixed(dSeconds > 0 ? static_cast<double>(group.nReads) / dSeconds : 0.0, 2)
-        << " last-ms=" << Fixed(Milliseconds(group.lastTime), 3) << " average-ms=" << Fixed(dAverage, 3)
-        << " max-ms=" << Fixed(Milliseconds(group.maxTime), 3) << " since-good-ms="
+        << " no-block=" << group.nNoBlock << " short-block=" << group.nShortBlock << " reads-per-second="
+        << ZARN_DemoFixed(dSeconds > 0 ? static_cast<double>(group.nReads) / dSeconds : 0.0, 2)
+        << " last-ms=" << ZARN_DemoFixed(ZARN_DemoMilliseconds(group.lastTime), 3)
+        << " average-ms=" << ZARN_DemoFixed(dAverage, 3)
+        << " max-ms=" << ZARN_DemoFixed(ZARN_DemoMilliseconds(group.maxTime), 3) << " since-good-ms="
         << (group.lastGood
                 ? std::to_string(std::chrono::duration_cast<zplat::Duration>(now - *group.lastGood).count())
                 : std::string("none"))
@@ -57,10 +49,11 @@ std::string End(const ZARN_DemoRunFacts& facts) {
 void ZARN_DemoWriteReport(std::ostream& out, CZARN_DemoHost& host, const ZARN_DemoRunFacts& facts) {
     const ZARN_DemoOptions& options = host.Options();
     const zplat::TimePoint now = zplat::CurrentClock().Now();
-    const double dElapsedMs = Milliseconds(now - host.StartTime());
+    const double dElapsedMs = ZARN_DemoMilliseconds(now - host.StartTime());
     const double dSeconds = dElapsedMs / 1000.0;
 
-    out << "run seconds=" << Fixed(options.dSeconds, 3) << " elapsed-ms=" << Fixed(dElapsedMs, 0)
+    out << "run seconds=" << ZARN_DemoFixed(options.dSeconds, 3)
+        << " elapsed-ms=" << ZARN_DemoFixed(dElapsedMs, 0)
         << " clock=" << (options.bSimulatedTime ? "simulated" : "system") << " end=" << End(facts) << '\n';
     out << "module path=" << host.Registration().strModulePath
         << " registration=" << ZARN_DemoRegistrationName(host.Registration().eOutcome) << '\n';
@@ -78,7 +71,8 @@ void ZARN_DemoWriteReport(std::ostream& out, CZARN_DemoHost& host, const ZARN_De
     if (const ZARN_DemoGroupStatistics* pPolled = statistics.Find("VUMeters")) {
         const std::optional<zplat::ClockDuration> period = pPolled->AchievedPeriod();
         out << "polling group=VUMeters target-ms=" << CZARN_DemoReadStatistics::kTargetPeriod.count()
-            << " period-ms=" << (period ? Fixed(Milliseconds(*period), 1) : std::string("none"))
+            << " period-ms="
+            << (period ? ZARN_DemoFixed(ZARN_DemoMilliseconds(*period), 1) : std::string("none"))
             << " late-ticks=" << pPolled->nLateIntervals
             << " late-above-ms=" << CZARN_DemoReadStatistics::kLateAbove.count() << '\n';
     }

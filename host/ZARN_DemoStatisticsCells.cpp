@@ -1,21 +1,12 @@
 #include "host/ZARN_DemoStatisticsCells.h"
 
 #include <chrono>
-#include <cstdio>
+
+#include "host/ZARN_DemoNumberText.h"
 
 namespace {
 
 constexpr const char* kPolledGroup = "VUMeters";
-
-double Milliseconds(zplat::ClockDuration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-std::string Fixed(double d, int nDecimals) {
-    char sz[32];
-    std::snprintf(sz, sizeof(sz), "%.*f", nDecimals, d);
-    return sz;
-}
 
 }  // namespace
 
@@ -30,11 +21,12 @@ ZARN_DemoStatisticsRow ZARN_DemoStatisticsCellsOf(const ZARN_DemoGroupStatistics
                                                   zplat::TimePoint now) {
     const bool bRead = group.nReads > 0;
     const std::string average =
-        bRead ? Fixed(Milliseconds(group.totalTime) / static_cast<double>(group.nReads), 3) : "-";
+        bRead ? ZARN_DemoFixed(ZARN_DemoMilliseconds(group.totalTime) / static_cast<double>(group.nReads), 3)
+              : "-";
     // Only "VUMeters" is polled at the 50 ms the control aims at; the others' period is only shown.
     const bool bPolled = group.strName == kPolledGroup;
     const std::optional<zplat::ClockDuration> period = group.AchievedPeriod();
-    std::string achieved = period ? Fixed(Milliseconds(*period), 1) : "-";
+    std::string achieved = period ? ZARN_DemoFixed(ZARN_DemoMilliseconds(*period), 1) : "-";
     if (period && bPolled) achieved += "/" + std::to_string(CZARN_DemoReadStatistics::kTargetPeriod.count());
     return {group.strName.empty() ? "(none)" : group.strName,
             std::to_string(group.nReads),
@@ -42,13 +34,14 @@ ZARN_DemoStatisticsRow ZARN_DemoStatisticsCellsOf(const ZARN_DemoGroupStatistics
             std::to_string(group.nNotResponding),
             std::to_string(group.nNoBlock),
             std::to_string(group.nShortBlock),
-            bRead ? Fixed(Milliseconds(group.lastTime), 3) : "-",
+            bRead ? ZARN_DemoFixed(ZARN_DemoMilliseconds(group.lastTime), 3) : "-",
             average,
-            bRead ? Fixed(Milliseconds(group.maxTime), 3) : "-",
+            bRead ? ZARN_DemoFixed(ZARN_DemoMilliseconds(group.maxTime), 3) : "-",
             achieved,
             bPolled ? std::to_string(group.nLateIntervals) : "-",
-            group.lastGood ? Fixed(std::chrono::duration<double>(now - *group.lastGood).count(), 2) + " s"
-                           : "none"};
+            group.lastGood
+                ? ZARN_DemoFixed(std::chrono::duration<double>(now - *group.lastGood).count(), 2) + " s"
+                : "none"};
 }
 
 bool ZARN_DemoGroupIsFailing(const ZARN_DemoGroupStatistics& group) {
